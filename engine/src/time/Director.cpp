@@ -1,0 +1,100 @@
+#include "kvt/time/Director.h"
+
+#include <cmath>
+
+#include "kvt/action/ActionManager.h"
+#include "kvt/app/GLView.h"
+#include "kvt/base/AutoreleasePool.h"
+#include "kvt/input/EventDispatcher.h"
+#include "kvt/scene/Scene.h"
+#include "kvt/time/Scheduler.h"
+
+namespace kvt {
+
+namespace {
+GLContextAttrs& contextAttrs() {
+  static GLContextAttrs a;
+  return a;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+  // Never destroyed: nodes released during process exit still reach it.
+  static Director* d = new Director();
+  return d;
+}
+
+Director::Director()
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {}
+
+void Director::setWindowSize(const Size& pixels) {
+  _winSize = pixels;
+  if (_glView) _glView->setFrameSize(pixels);
+}
+
+Rect Director::getSafeAreaRect() const {
+  return _hasSafeArea ? _safeArea : Rect(0, 0, _winSize.width, _winSize.height);
+}
+
+void Director::setGLContextAttrs(const GLContextAttrs& a) { contextAttrs() = a; }
+GLContextAttrs Director::getGLContextAttrs() { return contextAttrs(); }
+
+void Director::setOpenGLView(GLView* view) {
+  if (view) view->retain();
+  if (_glView) _glView->release();
+  _glView = view;
+  if (_glView) _glView->setFrameSize(_winSize);
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (scene == _runningScene) return;
+  if (scene) scene->retain();
+  Scene* old = _runningScene;
+  _runningScene = scene;
+  if (old) {
+    old->onExit();
+    old->cleanup();
+    old->release();
+  }
+  if (_runningScene) _runningScene->onEnter();
+}
+
+void Director::setAnimationInterval(double seconds) {
+  if (seconds > 0) _interval = seconds;
+}
+
+void Director::step(double dt) {
+  if (!_animating || _inFrame || dt < 0) return;
+  _inFrame = true;
+  for (auto& hook : _frameStartHooks) hook();
+  _scheduler->update(dt);
+  _actionManager->update(dt);
+  _totalTime += dt;
+  ++_frames;
+  AutoreleasePool::getInstance().drain();
+  _inFrame = false;
+}
+
+void Director::advance(double seconds) {
+  if (seconds <= 0) return;
+  const auto frames = static_cast<long long>(std::llround(seconds / _interval));
+  for (long long i = 0; i < frames; ++i) step(_interval);
+}
+
+void Director::purgeCachedData() {
+  for (auto& hook : _purgeHooks) hook();
+}
+
+void Director::end() {
+  runWithScene(nullptr);
+  _actionManager->removeAllActions();
+  _scheduler->unscheduleAll();
+  _eventDispatcher->removeAllEventListeners();
+  AutoreleasePool::getInstance().drain();
+  _totalTime = 0;
+  _frames = 0;
+  _animating = true;
+  _hasSafeArea = false;
+}
+
+}  // namespace kvt
