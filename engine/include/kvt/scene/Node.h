@@ -170,6 +170,9 @@ class Node : public Ref {
   // Draws this node alone (children are visited by the renderer). A plain
   // node draws nothing.
   virtual void draw(DrawContext& ctx);
+  // A node that clips its children (a scroll view) returns true and the clip
+  // rectangle in its own space.
+  virtual bool getClipRect(Rect& rectInNodeSpace) const { return false; }
 
  protected:
   Node();
