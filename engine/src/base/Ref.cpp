@@ -34,8 +34,10 @@ const std::shared_ptr<WeakControl>& Ref::weakControl() {
 }
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-  static AutoreleasePool pool;
-  return pool;
+  // Never destroyed: objects still pending at exit stay reachable, and no
+  // destructor runs after other statics are gone.
+  static AutoreleasePool* pool = new AutoreleasePool();
+  return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
