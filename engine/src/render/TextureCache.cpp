@@ -7,8 +7,8 @@
 namespace kvt {
 
 TextureCache& TextureCache::getInstance() {
-  static TextureCache cache;
-  return cache;
+  static TextureCache* cache = new TextureCache();
+  return *cache;
 }
 
 void TextureCache::setPathResolver(PathResolver resolver) { _resolver = std::move(resolver); }

@@ -1,7 +1,8 @@
 #pragma once
 // The one texture cache: every image file is decoded once and shared by the
 // sprites that show it, keyed by the file's resolved path. The director purges
-// it (removeAllTextures) when asked to drop cached data.
+// it (removeAllTextures) when asked to drop cached data. Like every engine
+// singleton it is made on first use and never destroyed.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -52,7 +53,6 @@ class TextureCache {
 
  private:
   TextureCache() = default;
-  ~TextureCache() = default;
 
   PathResolver _resolver;
   std::unordered_map<std::string, RefPtr<Texture>> _textures;
