@@ -1,0 +1,48 @@
+#pragma once
+// Pixels ready to draw: a copy of an Image taken when the texture is made.
+// Later changes to the image do not reach the texture; make a new texture to
+// pick them up. Same layout as Image: RGBA8, straight alpha, top row first.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kvt/base/Color.h"
+#include "kvt/base/Geometry.h"
+#include "kvt/base/Ref.h"
+
+namespace kvt {
+
+class Image;
+
+class Texture : public Ref {
+ public:
+  Texture() = default;
+
+  // Autoreleased. Null (and a log line) for a null image.
+  static Texture* createWithImage(const Image* image);
+
+  // Replaces the pixels with a copy of `image`'s; its file path, if any,
+  // becomes this texture's path.
+  bool initWithImage(const Image* image);
+
+  int getWidth() const { return _width; }
+  int getHeight() const { return _height; }
+  // In pixels: sprites use it as their content size.
+  Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+  const uint8_t* getData() const { return _data.data(); }
+  size_t getDataLen() const { return _data.size(); }
+  // Pixel (x, y), y = 0 the top row; (0, 0, 0, 0) out of range.
+  Color4B getPixel(int x, int y) const;
+
+  // The file the pixels came from (the texture cache's key), or empty.
+  const std::string& getPath() const { return _path; }
+
+ private:
+  std::vector<uint8_t> _data;
+  int _width = 0;
+  int _height = 0;
+  std::string _path;
+};
+
+}  // namespace kvt

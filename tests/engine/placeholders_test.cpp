@@ -1,0 +1,112 @@
+// The placeholder images the build draws from assets/images.json, and the
+// generator's refusal of bad manifests.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kvt/render/Image.h"
+
+using namespace kvt;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Color4B parseHex(const std::string& s) {
+  const auto v = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+}
+
+}  // namespace
+
+TEST(Placeholders, RedTestImageHasTheManifestsSizeAndColour) {
+  Image red;
+  ASSERT_TRUE(red.initWithImageFile(KVT_ASSET_DIR "/test/red.png"));
+  EXPECT_EQ(red.getWidth(), 32);
+  EXPECT_EQ(red.getHeight(), 32);
+  // Inside the border, clear of the centred text.
+  EXPECT_EQ(red.getPixel(2, 2), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(red.getPixel(29, 29), (Color4B{255, 0, 0, 255}));
+  const Color4B border = red.getPixel(0, 0);
+  EXPECT_LT(border.r, 255);
+  EXPECT_EQ(border.a, 255);
+  // The name is drawn: some pixel in the middle row is not the fill.
+  bool text = false;
+  for (int x = 4; x < 28; ++x) text |= red.getPixel(x, 16) != Color4B{255, 0, 0, 255};
+  EXPECT_TRUE(text);
+}
+
+TEST(Placeholders, EveryManifestEntryIsDrawnAtItsSize) {
+  rapidjson::Document doc;
+  const std::string json = readText(KVT_SOURCE_DIR "/assets/images.json");
+  doc.Parse(json.c_str());
+  ASSERT_FALSE(doc.HasParseError());
+  ASSERT_TRUE(doc.IsArray());
+  for (const auto& e : doc.GetArray()) {
+    const std::string path = e["path"].GetString();
+    SCOPED_TRACE(path);
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(KVT_ASSET_DIR "/" + path));
+    EXPECT_EQ(image.getWidth(), e["size"][0].GetInt());
+    EXPECT_EQ(image.getHeight(), e["size"][1].GetInt());
+    const int alpha = e.HasMember("alpha") ? e["alpha"].GetInt() : 255;
+    const bool circle = e.HasMember("shape") && std::string(e["shape"].GetString()) == "circle";
+    if (circle) {
+      EXPECT_EQ(image.getPixel(0, 0).a, 0);  // outside the ellipse
+    } else if (alpha == 255) {
+      EXPECT_EQ(image.getPixel(2, 2), parseHex(e["color"].GetString()));
+    } else {
+      EXPECT_NEAR(image.getPixel(2, 2).a, alpha, 1);
+    }
+  }
+}
+
+TEST(Placeholders, BadManifestsFailWithoutWritingAnything) {
+  const fs::path dir = fs::temp_directory_path() / ("kvt_placeholders_" + std::to_string(::getpid()));
+  const struct {
+    const char* name;
+    const char* manifest;
+    const char* message;
+  } cases[] = {
+      {"not JSON", "[{\"path\": ", "offset"},
+      {"not an array", "{\"path\": \"a.png\"}", "array"},
+      {"no size", R"([{"path": "a.png", "color": "#ffffff"}])", "size"},
+      {"zero size", R"([{"path": "a.png", "size": [0, 4], "color": "#ffffff"}])", "size"},
+      {"bad colour", R"([{"path": "a.png", "size": [4, 4], "color": "red"}])", "color"},
+      {"escaping path", R"([{"path": "../a.png", "size": [4, 4], "color": "#ffffff"}])", "path"},
+      {"absolute path", R"([{"path": "/tmp/a.png", "size": [4, 4], "color": "#ffffff"}])", "path"},
+      {"not a png", R"([{"path": "a.jpg", "size": [4, 4], "color": "#ffffff"}])", "path"},
+      {"unknown key", R"([{"path": "a.png", "size": [4, 4], "colour": "#ffffff"}])", "colour"},
+      {"alpha out of range", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff", "alpha": 300}])", "alpha"},
+      {"listed twice", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff"},
+                           {"path": "a.png", "size": [8, 8], "color": "#000000"}])", "twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "images.json") << c.manifest;
+    // The generator may be a sanitizer build; pango's caches are not leaks.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " KVT_BINARY_DIR "/tools/kvt_placeholders " +
+                                (dir / "images.json").string() + " " + (dir / "out").string() +
+                                " 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    EXPECT_NE(readText(dir / "err.txt").find(c.message), std::string::npos) << readText(dir / "err.txt");
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+  }
+  fs::remove_all(dir);
+}
