@@ -6,6 +6,7 @@
 #include "kvt/app/GLView.h"
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/input/EventDispatcher.h"
+#include "kvt/render/TextureCache.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Scheduler.h"
 
@@ -82,6 +83,7 @@ void Director::advance(double seconds) {
 }
 
 void Director::purgeCachedData() {
+  TextureCache::getInstance().removeAllTextures();
   for (auto& hook : _purgeHooks) hook();
 }
 
