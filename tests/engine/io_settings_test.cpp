@@ -139,6 +139,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeCreatedRunsFromMemory) {
 // random moment; the store must open cleanly with one of the last two values.
 TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
   struct Progress {
+    std::atomic<bool> ready;          // the child has opened the store
     std::atomic<int32_t> attempting;  // the value the child is about to set
     std::atomic<int32_t> written;     // the last value whose set returned
   };
@@ -151,6 +152,7 @@ TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
   int roundsWithWrites = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    progress->ready = false;
     progress->attempting = 0;
     progress->written = 0;
     const int waitUs = std::rand() % 12000;
@@ -161,11 +163,21 @@ TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
       Settings& child = Settings::getInstance();
       child.open(path_);
       int32_t v = child.getIntegerForKey("counter", 0);
+      progress->ready = true;
       for (;;) {
         ++v;
         progress->attempting = v;
         child.setIntegerForKey("counter", v);
         progress->written = v;
+      }
+    }
+    // Most rounds count from the open, so a loaded machine still kills
+    // mid-write; every fifth counts from the fork and may hit the open or the
+    // store's creation.
+    if (round % 5 != 0) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!progress->ready && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
@@ -191,7 +203,7 @@ TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
     }
     stored = now;
   }
-  EXPECT_GT(roundsWithWrites, 25);
+  EXPECT_GE(roundsWithWrites, 30);
   EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
   munmap(mem, sizeof(Progress));
 }
