@@ -9,6 +9,7 @@
 
 #include "kvt/base/Log.h"
 #include "kvt/io/FileUtils.h"
+#include "kvt/render/TextureCache.h"
 
 using namespace kvt;
 namespace fs = std::filesystem;
@@ -96,6 +97,11 @@ TEST_F(FileUtilsTest, FullPathLookup) {
   EXPECT_EQ(f.fullPathForFilename(root_ + "doudou.mp3"), "");
   // A miss is the caller's to report.
   EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(FileUtilsTest, TextureNamesResolveThroughTheSearchPaths) {
+  EXPECT_EQ(TextureCache::getInstance().resolvePath("hui.png"), root_ + "common/hui.png");
+  EXPECT_EQ(TextureCache::getInstance().resolvePath("nope.png"), "");
 }
 
 TEST_F(FileUtilsTest, RelativePathsFollowTheRoot) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "kvt/base/Log.h"
+#include "kvt/render/TextureCache.h"
 
 namespace fs = std::filesystem;
 
@@ -76,11 +77,17 @@ bool readWhole(const std::string& path, Buffer& out) {
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
-  static FileUtils instance;
-  return instance;
+  // Never destroyed, like every engine singleton: code running at exit can
+  // still look files up.
+  static FileUtils* instance = new FileUtils();
+  return *instance;
 }
 
-FileUtils::FileUtils() { restoreDefaults(); }
+FileUtils::FileUtils() {
+  restoreDefaults();
+  TextureCache::getInstance().setPathResolver(
+      [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); });
+}
 
 void FileUtils::resetForTests() {
   FileUtils& f = getInstance();

@@ -285,7 +285,7 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
 
   // Durability: write-ahead log with synchronous=FULL. A set appends its page
   // and a commit frame to the log and syncs it once, so a commit costs one
-  // fsync (a rollback journal costs three). A process killed at any point
+  // fsync (a rollback journal needs several). A process killed at any point
   // leaves either the whole commit frame, checksummed, or a torn tail that
   // recovery discards, so the store opens with the last or the one before
   // last value. FULL (not NORMAL) also keeps a committed set across a power
@@ -361,8 +361,10 @@ std::unique_ptr<Settings::Store> Settings::Store::create(const std::string& path
 }
 
 Settings& Settings::getInstance() {
-  static Settings instance;
-  return instance;
+  // Never destroyed, like every engine singleton. Leaving the connection open
+  // at exit costs nothing: every set is already committed and synced.
+  static Settings* instance = new Settings();
+  return *instance;
 }
 
 Settings::Settings() = default;

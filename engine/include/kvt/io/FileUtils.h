@@ -8,6 +8,10 @@
 //
 // Missing files are not logged here: a miss is often expected (optional
 // files, probing), so the caller decides whether it is worth a line.
+//
+// Made on first use and never destroyed. On creation it installs its lookup
+// as TextureCache's path resolver, so images resolve through the same search
+// paths.
 #include <cstdint>
 #include <mutex>
 #include <string>

@@ -13,6 +13,10 @@
 // logged with both paths, and a fresh store starts on defaults. Should even
 // that fail, the values live in memory for the run and the failure is logged.
 //
+// Beside the store SQLite keeps "<file>-wal" and "<file>-shm" while it is
+// open; a new store is built as "<file>.new" and renamed into place, so a kill
+// during creation never leaves a half-made store under the real name.
+//
 // Keys are plain byte strings (the game uses ASCII) and only ever reach SQL as
 // bound parameters.
 #include <cstdint>
