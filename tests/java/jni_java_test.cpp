@@ -46,6 +46,7 @@ class JniJavaTest : public ::testing::Test {
     bridge_ = std::make_unique<JniJava>(vm_);
     env_ = bridge_->env();
     ASSERT_NE(env_, nullptr);
+    ASSERT_TRUE(bridge_->callStaticVoid(kProbe, "reset", kV));
   }
   void TearDown() override { bridge_.reset(); }
 

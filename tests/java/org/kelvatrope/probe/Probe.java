@@ -7,6 +7,12 @@ public final class Probe {
 
   private Probe() {}
 
+  // Tests sharing one VM start from here.
+  public static void reset() {
+    stored = null;
+    pings = 0;
+  }
+
   public static void ping() {
     pings++;
   }
