@@ -9,8 +9,8 @@
 namespace kvt {
 
 AudioEngine& AudioEngine::getInstance() {
-  static AudioEngine instance;
-  return instance;
+  static AudioEngine* instance = new AudioEngine();
+  return *instance;
 }
 
 void AudioEngine::setPathResolver(PathResolver resolver) { _resolver = std::move(resolver); }

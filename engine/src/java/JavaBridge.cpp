@@ -5,13 +5,15 @@
 
 namespace kvt {
 namespace {
+// Never destroyed: the bridge stays usable for as long as anything runs, and
+// no JNI call happens from a static destructor after the VM is gone.
 std::mutex& currentMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::shared_ptr<JavaBridge>& currentBridge() {
-  static std::shared_ptr<JavaBridge> b;
-  return b;
+  static auto* b = new std::shared_ptr<JavaBridge>();
+  return *b;
 }
 }  // namespace
 

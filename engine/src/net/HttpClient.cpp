@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -82,15 +83,14 @@ size_t HttpClient::onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 HttpClient& HttpClient::getInstance() {
-  static HttpClient instance;
-  return instance;
+  static HttpClient* instance = new HttpClient();
+  return *instance;
 }
 
 HttpClient::HttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpClient::~HttpClient() {
   shutdown();
-  // Undelivered replies and their callbacks are dropped here, unrun.
   curl_global_cleanup();
 }
 
@@ -163,6 +163,11 @@ void HttpClient::shutdown() {
 }
 
 void HttpClient::startWorker() {
+  // The instance outlives exit(), its worker must not: a transfer still
+  // running while the TLS library tears itself down at exit would crash.
+  // Registered after curl_global_init, so it runs before that teardown.
+  static const bool stopAtExit = [] { return std::atexit([] { HttpClient::getInstance().shutdown(); }) == 0; }();
+  (void)stopAtExit;
   _multi = curl_multi_init();
   if (!_multi) return;
   // Like a browser: a few connections per host, the rest wait their turn

@@ -6,7 +6,7 @@
 // handed to their callbacks only by dispatchResponses(), which the Director
 // calls at the start of every frame: a callback always runs on the game thread
 // and never on the worker. Every request that send() accepts gets exactly one
-// callback, success or failure, unless the client is destroyed first.
+// callback, success or failure, unless the process exits first.
 //
 // Threading: send(), dispatchResponses(), shutdown() and the setters are game
 // thread calls. The callbacks themselves never leave the game thread: the
@@ -48,9 +48,10 @@ class HttpClient {
   // Stops the worker and joins it; returns promptly even while a server
   // stalls. Transfers in flight are aborted and every request not yet answered
   // gets a failure ("http client shut down") that a later dispatchResponses()
-  // delivers. A later send() starts a new worker. The destructor shuts down and
-  // then drops undelivered replies without calling them, so the host should
-  // shut down (and dispatch, if it cares) before it tears the game down.
+  // delivers. A later send() starts a new worker. The instance itself is never
+  // destroyed (like every engine singleton); if the host has not shut down by
+  // process exit, an exit handler stops the worker and undelivered replies
+  // are dropped unrun.
   void shutdown();
 
   // Settings. They apply to requests sent after the change.
