@@ -122,29 +122,35 @@ TEST_F(AudioTest, EffectStatesFollowTheCalls) {
   EXPECT_EQ(audio().getEffects()[2].id, c);
 }
 
-TEST_F(AudioTest, MissingFilesAreLoggedAndPlayNothing) {
-  audio().playBackgroundMusic("sound/bg.mp3");
+TEST_F(AudioTest, MissingFilesAreLoggedAndRecordedAsWhatWouldPlay) {
   LogCapture logged;
-  EXPECT_EQ(audio().playEffect("nope.mp3"), 0u);
+  const unsigned id = audio().playEffect("nope.mp3", true);
+  EXPECT_NE(id, 0u);
   audio().playBackgroundMusic("sound/nope.mp3");
   EXPECT_TRUE(logged.contains("nope.mp3"));
   EXPECT_TRUE(logged.contains("sound/nope.mp3"));
-  EXPECT_TRUE(audio().getEffects().empty());
+  ASSERT_EQ(audio().getEffects().size(), 1u);
+  EXPECT_EQ(audio().getEffect(id)->path, "");
+  EXPECT_TRUE(audio().getEffect(id)->loop);
   EXPECT_EQ(audio().missingFiles(), (std::vector<std::string>{"nope.mp3", "sound/nope.mp3"}));
-  EXPECT_EQ(audio().getBackgroundMusic(), "sound/bg.mp3") << "a missing track changes nothing";
+  EXPECT_EQ(audio().getBackgroundMusic(), "sound/nope.mp3");
   EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+  EXPECT_EQ(audio().playEffect(""), 0u);
 }
 
 TEST_F(AudioTest, ResolverResultMustExist) {
   // A lookup that hands the name back when it finds nothing still counts as missing.
   audio().setPathResolver([](const std::string& name) { return name; });
-  EXPECT_EQ(audio().playEffect("click.mp3"), 0u);
+  audio().playEffect("click.mp3");
   audio().setPathResolver([](const std::string&) { return std::string(); });
-  EXPECT_EQ(audio().playEffect("click.mp3"), 0u);
+  audio().playEffect("click.mp3");
   // The default takes the name as a path.
   audio().setPathResolver(nullptr);
-  EXPECT_NE(audio().playEffect((dir_ / "click.mp3").string()), 0u);
-  EXPECT_EQ(audio().playEffect((dir_ / "sound").string()), 0u) << "a folder is not a sound";
+  audio().playEffect((dir_ / "click.mp3").string());
+  audio().playEffect((dir_ / "sound").string());  // a folder is not a sound
+  EXPECT_EQ(audio().missingFiles().size(), 3u);
+  ASSERT_EQ(audio().getEffects().size(), 4u);
+  EXPECT_NE(audio().getEffects()[2].path, "");
 }
 
 TEST_F(AudioTest, ResetStartsOverAndKeepsTheResolver) {

@@ -27,7 +27,8 @@ std::string AudioEngine::resolve(const std::string& file) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-  if (resolve(file).empty()) return;
+  if (file.empty()) return;
+  resolve(file);
   _musicFile = file;
   _musicLoop = loop;
   _musicState = AudioState::Playing;
@@ -52,8 +53,8 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+  if (file.empty()) return 0;
   std::string path = resolve(file);
-  if (path.empty()) return 0;
   EffectRecord r;
   r.id = _nextId++;
   r.file = file;

@@ -4,8 +4,10 @@
 //
 // One background track and any number of effects. Files are looked up through
 // a resolver (the game sets it to FileUtils' full-path lookup); a name that
-// does not resolve to an existing file is logged ("audio: missing '<name>'"),
-// remembered in missingFiles(), and plays nothing.
+// does not resolve to an existing file is logged ("audio: missing '<name>'")
+// and remembered in missingFiles(). No sounds ship with the content pack, so a
+// missing file is still recorded as what would play (with an empty path): the
+// game's sound logic stays observable.
 //
 // No file is decoded, so nothing has a duration: a non-looping effect stays
 // "playing" until it is stopped, and so does a non-looping track.
@@ -43,7 +45,7 @@ class AudioEngine {
   void setPathResolver(PathResolver resolver);
 
   // Background track.
-  // Replaces the current track, which stops. A missing file changes nothing.
+  // Replaces the current track, which stops.
   void playBackgroundMusic(const std::string& file, bool loop = true);
   // Stops and keeps the track's name and loop flag.
   void stopBackgroundMusic();
@@ -58,7 +60,7 @@ class AudioEngine {
   bool isBackgroundMusicLooping() const { return _musicLoop; }
   AudioState getBackgroundMusicState() const { return _musicState; }
 
-  // Effects. Returns a nonzero id, or 0 when the file is missing.
+  // Effects. Returns a nonzero id (0 only for an empty name).
   unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                       float gain = 1.0f);
   // 0 and unknown ids are ignored, as is pausing what is not playing and
