@@ -79,6 +79,11 @@ TEST_F(ScrollViewTest, OffsetBoundsFollowContentSizeAndScale) {
   // As a node the view's box stays the view.
   EXPECT_EQ(static_cast<Node*>(view)->getContentSize(), Size(300, 200));
   EXPECT_EQ(view->getViewRect(), Rect(100, 100, 300, 200));
+  Rect clip;
+  ASSERT_TRUE(static_cast<Node*>(view)->getClipRect(clip));
+  EXPECT_EQ(clip, Rect(0, 0, 300, 200));
+  view->setClippingToBounds(false);
+  EXPECT_FALSE(static_cast<Node*>(view)->getClipRect(clip));
 }
 
 TEST_F(ScrollViewTest, WithoutBounceTheOffsetIsAlwaysClamped) {

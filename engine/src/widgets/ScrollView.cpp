@@ -49,6 +49,12 @@ void ScrollView::setViewSize(const Size& size) {
   if (_container) applyOffset(_bounceable ? getContentOffset() : clampOffset(getContentOffset()));
 }
 
+bool ScrollView::getClipRect(Rect& rectInNodeSpace) const {
+  if (!_clipping) return false;
+  rectInNodeSpace = Rect(0, 0, _viewSize.width, _viewSize.height);
+  return true;
+}
+
 Rect ScrollView::getViewRect() const {
   return getNodeToWorldTransform().apply(Rect(0, 0, _viewSize.width, _viewSize.height));
 }

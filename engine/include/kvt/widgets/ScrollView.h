@@ -97,6 +97,9 @@ class ScrollView : public Node {
 
   void setClippingToBounds(bool on) { _clipping = on; }
   bool isClippingToBounds() const { return _clipping; }
+  // For the renderer: the view rectangle in the view's own space, while
+  // clipping is on.
+  bool getClipRect(Rect& rectInNodeSpace) const override;
 
   void setDelegate(ScrollViewDelegate* d) { _delegate = d; }
   ScrollViewDelegate* getDelegate() const { return _delegate; }
