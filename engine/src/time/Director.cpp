@@ -6,6 +6,7 @@
 #include "kvt/app/GLView.h"
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/input/EventDispatcher.h"
+#include "kvt/net/HttpClient.h"
 #include "kvt/render/TextureCache.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Scheduler.h"
@@ -67,6 +68,7 @@ void Director::setAnimationInterval(double seconds) {
 void Director::step(double dt) {
   if (!_animating || _inFrame || dt < 0) return;
   _inFrame = true;
+  HttpClient::getInstance().dispatchResponses();
   for (auto& hook : _frameStartHooks) hook();
   _scheduler->update(dt);
   _actionManager->update(dt);
