@@ -204,8 +204,12 @@ class OrderWeights : public ::testing::Test {
 TEST_F(OrderWeights, CrLfLinesAHeaderAndFiftyRowsOfTheHeadersColumns) {
   // A bare line feed would join two levels into one line.
   for (size_t i = 0; i < raw_.size(); ++i) {
-    if (raw_[i] == '\n') EXPECT_TRUE(i > 0 && raw_[i - 1] == '\r') << "bare LF at byte " << i;
-    if (raw_[i] == '\r') EXPECT_TRUE(i + 1 < raw_.size() && raw_[i + 1] == '\n') << "bare CR at byte " << i;
+    if (raw_[i] == '\n') {
+      EXPECT_TRUE(i > 0 && raw_[i - 1] == '\r') << "bare LF at byte " << i;
+    }
+    if (raw_[i] == '\r') {
+      EXPECT_TRUE(i + 1 < raw_.size() && raw_[i + 1] == '\n') << "bare CR at byte " << i;
+    }
   }
   EXPECT_TRUE(raw_.size() >= 2 && raw_.substr(raw_.size() - 2) == "\r\n") << "last line has no CR LF";
 
@@ -262,7 +266,9 @@ TEST_F(OrderWeights, FamiliesAndStationsOpenChapterByChapter) {
         EXPECT_LE(f->chapter, chapterOf(row.level)) << "dish " << id << " belongs to chapter " << f->chapter;
       }
       for (const Station& s : stations)
-        if (s.id == id) EXPECT_GE(row.level, s.firstLevel) << s.name << " before its station";
+        if (s.id == id) {
+          EXPECT_GE(row.level, s.firstLevel) << s.name << " before its station";
+        }
     }
     for (const Station& s : stations)
       if (s.hintLevel == row.level) EXPECT_TRUE(row.lists(s.id)) << s.name << " hint level orders none";
