@@ -271,7 +271,9 @@ TEST_F(OrderWeights, FamiliesAndStationsOpenChapterByChapter) {
         }
     }
     for (const Station& s : stations)
-      if (s.hintLevel == row.level) EXPECT_TRUE(row.lists(s.id)) << s.name << " hint level orders none";
+      if (s.hintLevel == row.level) {
+        EXPECT_TRUE(row.lists(s.id)) << s.name << " hint level orders none";
+      }
   }
   // Every family is ordered somewhere in its own chapter.
   for (const Family& f : kFamilies) {
