@@ -191,3 +191,13 @@ TEST_F(TouchTest, TheBackKeyReachesEveryKeyboardListenerAsCodeSix) {
   d()->keyReleased(KeyCode::BACK);
   EXPECT_EQ(codes, (std::vector<int>{106, 6}));
 }
+
+TEST_F(TouchTest, AFingerThatBeginsAgainCancelsItsLostTouchFirst) {
+  Node* n = child(scene);
+  d()->addEventListenerWithSceneGraphPriority(make("view", true), n);
+  d()->touchBegan(0, Vec2(1, 1));
+  d()->touchBegan(0, Vec2(2, 2));  // the end of the first went missing
+  d()->touchEnded(0, Vec2(2, 2));
+  const Journal expected = {"view began", "view cancelled", "view began", "view ended"};
+  EXPECT_EQ(journal, expected);
+}

@@ -179,11 +179,9 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
   auto found = std::find_if(_touches.begin(), _touches.end(), [&](Touch* t) { return t->getId() == id; });
   RefPtr<Touch> touch;
   if (phase == Phase::Began) {
-    if (found != _touches.end()) {  // a lost end: forget the old finger
-      for (EventListener* l : _listeners)
-        if (l->_type == EventListener::Type::TouchOneByOne) static_cast<EventListenerTouchOneByOne*>(l)->_claimed.erase(id);
-      (*found)->release();
-      _touches.erase(found);
+    if (found != _touches.end()) {
+      // The platform lost this finger's end: its claimers hear a cancel first.
+      dispatchTouch(Phase::Cancelled, id, (*found)->getLocation());
     }
     touch = Touch::create(id, location);
     touch->retain();

@@ -7,6 +7,7 @@
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
+#include "kvt/net/HttpClient.h"
 #include "kvt/render/Image.h"
 #include "kvt/render/Renderer.h"
 #include "kvt/render/TextureCache.h"
@@ -70,6 +71,7 @@ void Director::setAnimationInterval(double seconds) {
 void Director::step(double dt) {
   if (!_animating || _inFrame || dt < 0) return;
   _inFrame = true;
+  HttpClient::getInstance().dispatchResponses();
   for (auto& hook : _frameStartHooks) hook();
   _scheduler->update(dt);
   _actionManager->update(dt);

@@ -111,12 +111,15 @@ void Scheduler::update(double dt) {
       for (;;) {
         const double due = t->fired == 0 && t->delay > 0 ? t->delay : t->interval;
         if (t->elapsed < due - kTimeEpsilon) break;
-        t->elapsed = std::max(0.0, t->elapsed - due);
+        // An every-frame timer is handed the time since it last fired (the
+        // frame's dt), not its zero interval.
+        const double passed = due > 0 ? due : t->elapsed;
+        t->elapsed = due > 0 ? std::max(0.0, t->elapsed - due) : 0.0;
         ++t->fired;
         const bool last = t->repeat != kRepeatForever && t->fired > t->repeat;
         if (last) t->removed = true;
         Callback cb = t->callback;  // the callback may unschedule itself
-        cb(static_cast<float>(due));
+        cb(static_cast<float>(passed));
         if (t->removed || e->paused || due <= 0) break;  // interval 0: once per frame
       }
       if (e->paused) break;

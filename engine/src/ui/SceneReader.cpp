@@ -1,0 +1,371 @@
+#include "kvt/ui/SceneReader.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kvt/base/Log.h"
+#include "kvt/io/FileUtils.h"
+#include "kvt/scene/Layer.h"
+#include "kvt/scene/Node.h"
+#include "kvt/ui/SceneNodes.h"
+#include "kvt/ui/Timeline.h"
+
+namespace kvt {
+
+namespace {
+
+using Value = rapidjson::Value;
+constexpr const char* kFormat = "kvt-scene/1";
+constexpr int kMaxFileDepth = 8;  // nested "File" nodes; guards against a file including itself
+
+// Collects the first problem found; later ones are not reported.
+struct Reader {
+  std::string source;
+  std::string error;
+  int depth = 0;
+
+  bool fail(const std::string& what) {
+    if (error.empty()) error = what;
+    return false;
+  }
+
+  bool number(const Value& v, const char* key, float& out) {
+    if (!v.IsNumber()) return fail(std::string("'") + key + "' must be a number");
+    out = v.GetFloat();
+    return true;
+  }
+  bool pair(const Value& v, const char* key, float& a, float& b) {
+    if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber())
+      return fail(std::string("'") + key + "' must be [number, number]");
+    a = v[0].GetFloat();
+    b = v[1].GetFloat();
+    return true;
+  }
+  bool byteValue(const Value& v, const char* key, uint8_t& out) {
+    if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255) return fail(std::string("'") + key + "' must be 0-255");
+    out = static_cast<uint8_t>(v.GetInt());
+    return true;
+  }
+  bool color(const Value& v, const char* key, Color3B& out) {
+    if (!v.IsArray() || v.Size() != 3) return fail(std::string("'") + key + "' must be [r, g, b]");
+    uint8_t c[3];
+    for (unsigned i = 0; i < 3; ++i)
+      if (!byteValue(v[i], key, c[i])) return false;
+    out = {c[0], c[1], c[2]};
+    return true;
+  }
+  bool string(const Value& v, const char* key, std::string& out) {
+    if (!v.IsString()) return fail(std::string("'") + key + "' must be a string");
+    out.assign(v.GetString(), v.GetStringLength());
+    return true;
+  }
+
+  Node* build(const Value& v, const std::string& path);
+  bool applyCommon(Node* n, const Value& v, const std::string& path);
+};
+
+// Keys every node kind accepts.
+const std::set<std::string>& commonKeys() {
+  static const std::set<std::string> k = {"type", "name", "tag", "position", "anchor", "size", "scale",
+                                          "rotation", "visible", "opacity", "color", "z", "children"};
+  return k;
+}
+
+struct Kind {
+  std::set<std::string> keys;  // kind-specific keys
+  Vec2 anchor;                 // default anchor
+  std::function<Node*(Reader&, const Value&)> make;
+};
+
+Node* loadFile(Reader& r, const std::string& file);
+
+const std::map<std::string, Kind>& kinds() {
+  static const std::map<std::string, Kind> k = {
+      {"Node", {{}, {0, 0}, [](Reader&, const Value&) -> Node* { return Node::create(); }}},
+      {"Layer", {{}, {0, 0}, [](Reader&, const Value&) -> Node* { return Layer::create(); }}},
+      {"File",
+       {{"file"},
+        {0, 0},
+        [](Reader& r, const Value& v) -> Node* {
+          std::string file;
+          if (!v.HasMember("file") || !r.string(v["file"], "file", file)) return r.fail("a File node needs 'file'"), nullptr;
+          return loadFile(r, file);
+        }}},
+  };
+  return k;
+}
+
+bool Reader::applyCommon(Node* n, const Value& v, const std::string& path) {
+  float a = 0, b = 0;
+  std::string s;
+  if (v.HasMember("name")) {
+    if (!string(v["name"], "name", s)) return false;
+    n->setName(s);
+  }
+  if (v.HasMember("tag")) {
+    if (!v["tag"].IsInt()) return fail("'tag' must be an integer");
+    n->setTag(v["tag"].GetInt());
+  }
+  if (v.HasMember("size")) {
+    if (!pair(v["size"], "size", a, b)) return false;
+    n->setContentSize(Size(a, b));
+  }
+  if (v.HasMember("anchor")) {
+    if (!pair(v["anchor"], "anchor", a, b)) return false;
+    n->setAnchorPoint(Vec2(a, b));
+  }
+  if (v.HasMember("position")) {
+    if (!pair(v["position"], "position", a, b)) return false;
+    n->setPosition(a, b);
+  }
+  if (v.HasMember("scale")) {
+    const Value& sc = v["scale"];
+    if (sc.IsNumber()) n->setScale(sc.GetFloat());
+    else if (pair(sc, "scale", a, b)) n->setScale(a, b);
+    else return false;
+  }
+  if (v.HasMember("rotation")) {
+    if (!number(v["rotation"], "rotation", a)) return false;
+    n->setRotation(a);
+  }
+  if (v.HasMember("visible")) {
+    if (!v["visible"].IsBool()) return fail("'visible' must be true or false");
+    n->setVisible(v["visible"].GetBool());
+  }
+  if (v.HasMember("opacity")) {
+    uint8_t o = 255;
+    if (!byteValue(v["opacity"], "opacity", o)) return false;
+    n->setOpacity(o);
+  }
+  if (v.HasMember("color")) {
+    Color3B c;
+    if (!color(v["color"], "color", c)) return false;
+    n->setColor(c);
+  }
+  if (v.HasMember("z")) {
+    if (!v["z"].IsInt()) return fail("'z' must be an integer");
+    n->setLocalZOrder(v["z"].GetInt());
+  }
+  if (v.HasMember("children")) {
+    const Value& cs = v["children"];
+    if (!cs.IsArray()) return fail("'children' must be an array");
+    for (unsigned i = 0; i < cs.Size(); ++i) {
+      Node* c = build(cs[i], path + "/" + std::to_string(i));
+      if (!c) return false;
+      n->addChild(c, c->getLocalZOrder(), c->getTag(), c->getName());
+    }
+  }
+  return true;
+}
+
+Node* Reader::build(const Value& v, const std::string& path) {
+  if (!v.IsObject()) return fail("node " + path + " is not an object"), nullptr;
+  std::string type = "Node";
+  if (v.HasMember("type") && !string(v["type"], "type", type)) return nullptr;
+  auto kind = kinds().find(type);
+  if (kind == kinds().end()) return fail("node " + path + " has unknown type '" + type + "'"), nullptr;
+  for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+    const std::string key = m->name.GetString();
+    if (!commonKeys().count(key) && !kind->second.keys.count(key))
+      return fail("node " + path + " (" + type + ") has unknown property '" + key + "'"), nullptr;
+  }
+  Node* n = kind->second.make(*this, v);
+  if (!n) return fail("node " + path + " (" + type + ") could not be built"), nullptr;
+  // A nested file keeps its own anchor unless this entry sets one.
+  if (type != "File") n->setAnchorPoint(kind->second.anchor);
+  if (!applyCommon(n, v, path)) return nullptr;
+  return n;
+}
+
+bool parseDocument(Reader& r, const std::string& json, rapidjson::Document& doc) {
+  doc.Parse(json.data(), json.size());
+  if (doc.HasParseError())
+    return r.fail(std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+                  rapidjson::GetParseError_En(doc.GetParseError()));
+  if (!doc.IsObject()) return r.fail("the document is not an object");
+  if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
+    return r.fail(std::string("'format' must be \"") + kFormat + "\"");
+  if (!doc.HasMember("root")) return r.fail("no 'root' node");
+  for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+    const std::string key = m->name.GetString();
+    if (key != "format" && key != "root" && key != "timeline") return r.fail("unknown top-level key '" + key + "'");
+  }
+  return true;
+}
+
+bool readFile(Reader& r, const std::string& file, std::string& out) {
+  const std::string full = FileUtils::getInstance().fullPathForFilename(file);
+  if (full.empty()) return r.fail("file not found");
+  out = FileUtils::getInstance().getStringFromFile(full);
+  if (out.empty()) return r.fail("file is empty or unreadable");
+  return true;
+}
+
+Node* loadFile(Reader& r, const std::string& file) {
+  if (r.depth >= kMaxFileDepth) return r.fail("nested files deeper than " + std::to_string(kMaxFileDepth)), nullptr;
+  std::string json;
+  if (!readFile(r, file, json)) {
+    r.error = "nested file '" + file + "': " + r.error;
+    return nullptr;
+  }
+  rapidjson::Document doc;
+  if (!parseDocument(r, json, doc)) {
+    r.error = "nested file '" + file + "': " + r.error;
+    return nullptr;
+  }
+  ++r.depth;
+  Node* n = r.build(doc["root"], "root");
+  --r.depth;
+  if (!n) r.error = "nested file '" + file + "': " + r.error;
+  return n;
+}
+
+bool parseTimeline(Reader& r, const Value& t, double& fps, int& frames, std::vector<TimelineTrack>& tracks) {
+  if (!t.IsObject()) return r.fail("'timeline' must be an object");
+  fps = 60;
+  frames = 0;
+  for (auto m = t.MemberBegin(); m != t.MemberEnd(); ++m) {
+    const std::string key = m->name.GetString();
+    if (key != "fps" && key != "frames" && key != "tracks") return r.fail("timeline has unknown key '" + key + "'");
+  }
+  if (t.HasMember("fps")) {
+    if (!t["fps"].IsNumber() || t["fps"].GetDouble() <= 0) return r.fail("timeline 'fps' must be a positive number");
+    fps = t["fps"].GetDouble();
+  }
+  if (!t.HasMember("frames") || !t["frames"].IsInt() || t["frames"].GetInt() < 0)
+    return r.fail("timeline 'frames' must be a whole number >= 0");
+  frames = t["frames"].GetInt();
+  if (!t.HasMember("tracks")) return true;
+  const Value& ts = t["tracks"];
+  if (!ts.IsArray()) return r.fail("timeline 'tracks' must be an array");
+  static const std::map<std::string, TimelineTrack::Property> props = {
+      {"position", TimelineTrack::Property::Position}, {"scale", TimelineTrack::Property::Scale},
+      {"rotation", TimelineTrack::Property::Rotation}, {"opacity", TimelineTrack::Property::Opacity},
+      {"visible", TimelineTrack::Property::Visible},   {"image", TimelineTrack::Property::FrameImage}};
+  for (unsigned i = 0; i < ts.Size(); ++i) {
+    const Value& tv = ts[i];
+    const std::string where = "track " + std::to_string(i);
+    if (!tv.IsObject() || !tv.HasMember("property") || !tv["property"].IsString() || !tv.HasMember("keys") ||
+        !tv["keys"].IsArray())
+      return r.fail(where + " needs 'property' and 'keys'");
+    TimelineTrack track;
+    if (tv.HasMember("node") && !r.string(tv["node"], "node", track.node)) return false;
+    auto p = props.find(tv["property"].GetString());
+    if (p == props.end()) return r.fail(where + " has unknown property '" + tv["property"].GetString() + "'");
+    track.property = p->second;
+    int last = -1;
+    for (const Value& kv : tv["keys"].GetArray()) {
+      if (!kv.IsArray() || kv.Size() != 2 || !kv[0].IsInt())
+        return r.fail(where + ": a key is [frame, value]");
+      TimelineKey key;
+      key.frame = kv[0].GetInt();
+      if (key.frame <= last || key.frame < 0 || key.frame > frames)
+        return r.fail(where + ": key frames must rise and lie within 0..frames");
+      last = key.frame;
+      const Value& val = kv[1];
+      using P = TimelineTrack::Property;
+      float a = 0, b = 0;
+      switch (track.property) {
+        case P::Position:
+          if (!r.pair(val, "position", a, b)) return false;
+          key.numbers = {a, b};
+          break;
+        case P::Scale:
+          if (val.IsNumber()) key.numbers = {val.GetFloat(), val.GetFloat()};
+          else if (r.pair(val, "scale", a, b)) key.numbers = {a, b};
+          else return false;
+          break;
+        case P::Rotation:
+        case P::Opacity:
+          if (!r.number(val, "value", a)) return false;
+          key.numbers = {a};
+          break;
+        case P::Visible:
+          if (!val.IsBool()) return r.fail(where + ": visible keys are true or false");
+          key.flag = val.GetBool();
+          break;
+        case P::FrameImage:
+          if (!r.string(val, "image", key.text)) return false;
+          break;
+      }
+      track.keys.push_back(std::move(key));
+    }
+    tracks.push_back(std::move(track));
+  }
+  return true;
+}
+
+void report(const Reader& r) { log("scene file '%s': %s", r.source.c_str(), r.error.c_str()); }
+
+}  // namespace
+
+Node* SceneReader::createNodeFromString(const std::string& json, const std::string& source) {
+  Reader r;
+  r.source = source;
+  rapidjson::Document doc;
+  Node* n = nullptr;
+  if (parseDocument(r, json, doc)) {
+    n = r.build(doc["root"], "root");
+    // The timeline is checked too, so a bad one fails the whole file.
+    double fps;
+    int frames;
+    std::vector<TimelineTrack> tracks;
+    if (n && doc.HasMember("timeline") && !parseTimeline(r, doc["timeline"], fps, frames, tracks)) n = nullptr;
+  }
+  if (!n) report(r);
+  return n;
+}
+
+Timeline* SceneReader::createTimelineFromString(const std::string& json, const std::string& source) {
+  Reader r;
+  r.source = source;
+  rapidjson::Document doc;
+  if (!parseDocument(r, json, doc)) {
+    report(r);
+    return nullptr;
+  }
+  if (!doc.HasMember("timeline")) return nullptr;
+  double fps;
+  int frames;
+  std::vector<TimelineTrack> tracks;
+  if (!parseTimeline(r, doc["timeline"], fps, frames, tracks)) {
+    report(r);
+    return nullptr;
+  }
+  return Timeline::create(fps, frames, std::move(tracks));
+}
+
+Node* SceneReader::createNode(const std::string& file) {
+  Reader r;
+  r.source = file;
+  std::string json;
+  if (!readFile(r, file, json)) {
+    report(r);
+    return nullptr;
+  }
+  return createNodeFromString(json, file);
+}
+
+Timeline* SceneReader::createTimeline(const std::string& file) {
+  Reader r;
+  r.source = file;
+  std::string json;
+  if (!readFile(r, file, json)) {
+    report(r);
+    return nullptr;
+  }
+  return createTimelineFromString(json, file);
+}
+
+void setNodeFrameImage(Node* node, const std::string& image) {
+  (void)node;
+  (void)image;
+}
+
+}  // namespace kvt

@@ -1,0 +1,117 @@
+#include "kvt/ui/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "kvt/scene/Node.h"
+#include "kvt/ui/SceneNodes.h"
+
+namespace kvt {
+
+Timeline* Timeline::create(double fps, int frames, std::vector<TimelineTrack> tracks) {
+  auto* t = new Timeline();
+  t->_fps = fps > 0 ? fps : 60;
+  t->_frames = std::max(0, frames);
+  t->_tracks = std::move(tracks);
+  t->autorelease();
+  return t;
+}
+
+Timeline* Timeline::clone() const {
+  Timeline* t = create(_fps, _frames, _tracks);
+  t->_loop = _loop;
+  t->setTag(getTag());
+  return t;
+}
+
+void Timeline::gotoFrameAndPlay(int frame, bool loop) {
+  _loop = loop;
+  _playing = true;
+  _done = false;
+  _time = std::clamp(frame, 0, _frames) / _fps;
+  if (_target) apply(_time * _fps);
+}
+
+void Timeline::gotoFrameAndPause(int frame) {
+  _playing = false;
+  _time = std::clamp(frame, 0, _frames) / _fps;
+  if (_target) apply(_time * _fps);
+}
+
+int Timeline::getCurrentFrame() const { return static_cast<int>(std::floor(_time * _fps + kTimeEpsilon)); }
+
+void Timeline::startWithTarget(Node* target) {
+  const double t = _time;
+  Action::startWithTarget(target);
+  _time = t;
+  _done = false;
+  apply(_time * _fps);
+}
+
+double Timeline::step(double dt) {
+  if (_done || !_playing) return 0;
+  _time += dt;
+  const double length = _frames / _fps;
+  if (_loop) {
+    if (length <= 0) return 0;
+    // Wrap past the last frame back to frame 0.
+    while (_time >= length - kTimeEpsilon) _time -= length;
+    if (_time < 0) _time = 0;
+    apply(_time * _fps);
+    return 0;
+  }
+  if (_time >= length - kTimeEpsilon) {
+    const double left = std::max(0.0, _time - length);
+    _time = length;
+    apply(_frames);
+    _done = true;
+    return left;
+  }
+  apply(_time * _fps);
+  return 0;
+}
+
+namespace {
+Node* resolve(Node* root, const std::string& path) {
+  Node* n = root;
+  std::stringstream ss(path);
+  std::string part;
+  while (n && std::getline(ss, part, '/'))
+    if (!part.empty()) n = n->getChildByName(part);
+  return n;
+}
+}  // namespace
+
+void Timeline::apply(double frame) {
+  if (!_target) return;
+  for (const TimelineTrack& track : _tracks) {
+    if (track.keys.empty()) continue;
+    Node* n = resolve(_target, track.node);
+    if (!n) continue;
+    // The last key at or before the frame, and the one after it.
+    size_t i = 0;
+    while (i + 1 < track.keys.size() && track.keys[i + 1].frame <= frame + kTimeEpsilon) ++i;
+    const TimelineKey& a = track.keys[i];
+    const bool between = i + 1 < track.keys.size() && frame > a.frame;
+    const TimelineKey& b = between ? track.keys[i + 1] : a;
+    const double span = b.frame - a.frame;
+    const float u = between && span > 0 ? static_cast<float>((frame - a.frame) / span) : 0.0f;
+    auto num = [&](size_t k) {
+      const float va = k < a.numbers.size() ? a.numbers[k] : 0;
+      const float vb = k < b.numbers.size() ? b.numbers[k] : va;
+      return va + (vb - va) * u;
+    };
+    using P = TimelineTrack::Property;
+    switch (track.property) {
+      case P::Position: n->setPosition(num(0), num(1)); break;
+      case P::Scale: n->setScale(num(0), num(1)); break;
+      case P::Rotation: n->setRotation(num(0)); break;
+      case P::Opacity: n->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(num(0)), 0L, 255L))); break;
+      case P::Visible: n->setVisible(a.flag); break;
+      case P::FrameImage: setNodeFrameImage(n, a.text); break;
+    }
+  }
+}
+
+}  // namespace kvt

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kvt/base/Log.h"
+#include "kvt/io/FileUtils.h"
+#include "kvt/io/Settings.h"
+
+using namespace kvt;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string randomBytes(size_t n, unsigned seed) {
+  std::srand(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(std::rand() & 0xff);
+  return s;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kvt-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/settings.db";
+    FileUtils::resetForTests();
+    FileUtils::getInstance().setWritablePath(dir_ + "/data");
+    Settings::getInstance().close();
+  }
+  void TearDown() override {
+    Settings::getInstance().close();
+    FileUtils::resetForTests();
+    fs::remove_all(dir_);
+  }
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsTest, GetWithDefaultAndSurviveReopen) {
+  struct Set {
+    bool isBool;
+    int32_t value;
+  };
+  struct Case {
+    std::string key;
+    std::vector<Set> sets;
+    bool askBool;
+    int32_t fallback;
+    int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"absent_bool", {}, true, 0, 0},
+      {"absent_bool_default_true", {}, true, 1, 1},
+      {"absent_int", {}, false, -7, -7},
+      {"bool_true", {{true, 1}}, true, 0, 1},
+      {"bool_false_beats_default", {{true, 0}}, true, 1, 0},
+      {"int_max", {{false, INT32_MAX}}, false, 0, INT32_MAX},
+      {"int_min", {{false, INT32_MIN}}, false, 0, INT32_MIN},
+      {"int_zero_beats_default", {{false, 0}}, false, 5, 0},
+      {"int_as_bool", {{false, 7}}, true, 0, 1},
+      {"zero_int_as_bool", {{false, 0}}, true, 1, 0},
+      {"bool_as_int", {{true, 1}}, false, 9, 1},
+      {"last_set_wins_over_type", {{false, 42}, {true, 0}}, false, 9, 0},
+      {"overwritten", {{false, 1}, {false, 2}, {false, 3}, {false, 3}}, false, 0, 3},
+      {"a'); DROP TABLE kv; --", {{false, 5}}, false, 0, 5},
+      {"", {{false, 11}}, false, 0, 11},
+  };
+  Settings& s = Settings::getInstance();
+  ASSERT_TRUE(s.open(path_));
+  for (const Case& c : cases) {
+    for (const Set& set : c.sets) {
+      if (set.isBool) s.setBoolForKey(c.key, set.value != 0);
+      else s.setIntegerForKey(c.key, set.value);
+    }
+  }
+  const auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + " key '" + c.key + "'");
+      if (c.askBool) EXPECT_EQ(s.getBoolForKey(c.key, c.fallback != 0), c.expected != 0);
+      else EXPECT_EQ(s.getIntegerForKey(c.key, c.fallback), c.expected);
+    }
+  };
+  check("before reopen");
+  s.close();
+  LogCapture cap;
+  ASSERT_TRUE(s.open(path_));
+  check("after reopen");
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(SettingsTest, OpensLazilyInTheWritableFolder) {
+  Settings& s = Settings::getInstance();
+  s.setBoolForKey("yinsi_agree", true);
+  const std::string expected = dir_ + "/data/settings.db";
+  EXPECT_EQ(s.getPath(), expected);
+  EXPECT_TRUE(fs::exists(expected));
+  s.close();
+  EXPECT_TRUE(s.getBoolForKey("yinsi_agree", false));
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeCreatedRunsFromMemory) {
+  Settings& s = Settings::getInstance();
+  LogCapture cap;
+  EXPECT_FALSE(s.open(dir_ + "/no/such/dir/settings.db"));
+  EXPECT_TRUE(cap.contains(dir_ + "/no/such/dir/settings.db"));
+  s.setIntegerForKey("coins", 30);
+  EXPECT_EQ(s.getIntegerForKey("coins", 0), 30);
+  EXPECT_FALSE(fs::exists(dir_ + "/no"));
+}
+
+// A child writes increasing values, each its own set, and is killed at a
+// random moment; the store must open cleanly with one of the last two values.
+TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
+  struct Progress {
+    std::atomic<bool> ready;          // the child has opened the store
+    std::atomic<int32_t> attempting;  // the value the child is about to set
+    std::atomic<int32_t> written;     // the last value whose set returned
+  };
+  void* mem = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  auto* progress = new (mem) Progress{};
+  Settings& s = Settings::getInstance();
+  std::srand(1729);
+  int32_t stored = 0;  // what the store held after the previous round
+  int roundsWithWrites = 0;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    progress->ready = false;
+    progress->attempting = 0;
+    progress->written = 0;
+    const int waitUs = std::rand() % 12000;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      Settings& child = Settings::getInstance();
+      child.open(path_);
+      int32_t v = child.getIntegerForKey("counter", 0);
+      progress->ready = true;
+      for (;;) {
+        ++v;
+        progress->attempting = v;
+        child.setIntegerForKey("counter", v);
+        progress->written = v;
+      }
+    }
+    // Most rounds count from the open, so a loaded machine still kills
+    // mid-write; every fifth counts from the fork and may hit the open or the
+    // store's creation.
+    if (round % 5 != 0) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!progress->ready && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const int32_t attempting = progress->attempting;
+    const int32_t written = progress->written;
+    LogCapture cap;
+    ASSERT_TRUE(s.open(path_));
+    const int32_t now = s.getIntegerForKey("counter", 0);
+    s.close();
+    EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+    if (attempting == 0) {
+      EXPECT_EQ(now, stored);
+    } else {
+      ++roundsWithWrites;
+      const int32_t before = written == attempting ? written : (written == 0 ? stored : written);
+      EXPECT_TRUE(now == attempting || now == before)
+          << "store holds " << now << ", child was writing " << attempting << " after " << before;
+    }
+    stored = now;
+  }
+  EXPECT_GE(roundsWithWrites, 30);
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+  munmap(mem, sizeof(Progress));
+}
+
+// Builds a store with many keys so its table spans several pages.
+void makeOwnStore(const std::string& path) {
+  Settings& s = Settings::getInstance();
+  s.open(path);
+  for (int i = 0; i < 400; ++i) s.setIntegerForKey("key_" + std::to_string(i), i);
+  s.setIntegerForKey("coins", 5);
+  s.close();
+}
+
+void makeForeignStore(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, value INTEGER); INSERT INTO prefs VALUES('coins', 5);",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  bool movedAside;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class SettingsDamageTest : public SettingsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SettingsDamageTest, DamagedStoreIsMovedAsideAndTheGameStartsOnDefaults) {
+  const Damage& d = GetParam();
+  d.make(path_);
+  const std::string original = readBytes(path_);
+  const std::string originalLog = fs::exists(path_ + "-wal") ? readBytes(path_ + "-wal") : "";
+
+  Settings& s = Settings::getInstance();
+  LogCapture cap;
+  ASSERT_TRUE(s.open(path_));
+  const std::string aside = path_ + ".corrupt-1";
+  if (d.movedAside) {
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains(path_ + " ") && cap.contains(aside));
+    EXPECT_TRUE(readBytes(aside) == original) << "the moved-aside store differs from the original";
+    if (!originalLog.empty()) {
+      EXPECT_TRUE(readBytes(aside + "-wal") == originalLog) << "its log differs from the original";
+    }
+    EXPECT_EQ(s.getIntegerForKey("coins", -1), -1);
+  } else {
+    EXPECT_TRUE(cap.lines().empty());
+    EXPECT_FALSE(fs::exists(aside));
+  }
+  // The fresh store works and keeps its values.
+  s.setIntegerForKey("coins", 9);
+  s.close();
+  cap.clear();
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.getIntegerForKey("coins", -1), 9);
+  EXPECT_TRUE(cap.lines().empty());
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsDamageTest,
+    ::testing::Values(
+        Damage{"RandomBytes", [](const std::string& p) { writeBytes(p, randomBytes(8192, 1)); }, true},
+        Damage{"RandomBytesWithALogBeside",
+               [](const std::string& p) {
+                 writeBytes(p, randomBytes(8192, 2));
+                 writeBytes(p + "-wal", randomBytes(5000, 3));
+               },
+               true},
+        Damage{"LogBesideAnEmptyFile",
+               [](const std::string& p) {
+                 writeBytes(p, "");
+                 writeBytes(p + "-wal", randomBytes(5000, 5));
+               },
+               true},
+        Damage{"ForeignSchema", makeForeignStore, true},
+        Damage{"DamagedPage",
+               [](const std::string& p) {
+                 makeOwnStore(p);
+                 std::string bytes = readBytes(p);
+                 ASSERT_GT(bytes.size(), 3 * 4096u) << "the store should span several pages";
+                 bytes.replace(4096, 4096, randomBytes(4096, 4));
+                 writeBytes(p, bytes);
+               },
+               true},
+        Damage{"Truncated",
+               [](const std::string& p) {
+                 makeOwnStore(p);
+                 std::string bytes = readBytes(p);
+                 writeBytes(p, bytes.substr(0, bytes.size() / 2));
+               },
+               true},
+        Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(SettingsTest, ASecondDamageDoesNotReplaceTheFirstMovedAsideFile) {
+  Settings& s = Settings::getInstance();
+  const std::string first = randomBytes(6000, 10);
+  const std::string second = randomBytes(7000, 11);
+  writeBytes(path_, first);
+  s.open(path_);
+  s.setIntegerForKey("coins", 3);
+  s.close();
+  writeBytes(path_, second);
+  LogCapture cap;
+  s.open(path_);
+  EXPECT_TRUE(cap.contains(path_ + ".corrupt-2"));
+  EXPECT_TRUE(readBytes(path_ + ".corrupt-1") == first);
+  EXPECT_TRUE(readBytes(path_ + ".corrupt-2") == second);
+  EXPECT_EQ(s.getIntegerForKey("coins", -1), -1);
+}
+
+}  // namespace
