@@ -172,7 +172,7 @@ TEST_F(MotionStreakTest, ATexturedStreakShowsTheTextureTinted) {
 
 TEST_F(MotionStreakTest, RecordsNothingWhileNotRunning) {
   MotionStreak* streak = MotionStreak::create(1.0f, 1.0f, 10, Color3B{255, 255, 255}, "");
-  Node* offstage = Node::create();
+  RefPtr<Node> offstage(Node::create());  // outlives the frames' pool drains
   offstage->addChild(streak);
   sweep(streak, 20, 180, 10);
   EXPECT_TRUE(streak->getPoints().empty());

@@ -31,6 +31,7 @@ float validLength(float v) { return v > 0 && std::isfinite(v) ? v : 0; }
 }  // namespace
 
 Label::Label() {
+  setAnchorPoint(Vec2(0.5f, 0.5f));
   _layout = new Layout();
   _layout->pango = pango_layout_new(textContext());
   pango_layout_set_wrap(_layout->pango, PANGO_WRAP_WORD_CHAR);

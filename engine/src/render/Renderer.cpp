@@ -58,7 +58,14 @@ void visitNode(Node* node, DrawContext& ctx, const AffineTransform& parentToWorl
   cairo_t* cr = ctx.getCairo();
   auto* grid = dynamic_cast<NodeGrid*>(node);
   const bool gridded = grid && grid->isGridActive();
-  if (gridded) cairo_push_group(cr);
+  if (gridded) {
+    // cairo_pop_group hands back a pattern that maps through the matrix
+    // current at the push (the push saves it, the pop restores it). Push in
+    // device space, which is where the tiles are cut.
+    cairo_identity_matrix(cr);
+    cairo_push_group(cr);
+    ctx.setTransform(world);
+  }
 
   Rect clip;
   const bool clips = node->getClipRect(clip);
@@ -88,6 +95,7 @@ void visitNode(Node* node, DrawContext& ctx, const AffineTransform& parentToWorl
     cairo_pattern_t* drawn = cairo_pop_group(cr);
     compositeTiles(*grid, drawn, ctx);
     cairo_pattern_destroy(drawn);
+    ctx.setTransform(world);
   }
 }
 

@@ -71,7 +71,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(DrawContext& ctx) {
   if (!_texture) return;
   const Size& size = getContentSize();
-  ctx.drawTexture(_texture, _rect, Rect(0, 0, size.width, size.height), 1, getColor(), _flipX, _flipY);
+  ctx.drawImage(_texture, _rect, Rect(0, 0, size.width, size.height), 1, getColor(), _flipX, _flipY);
 }
 
 }  // namespace kvt

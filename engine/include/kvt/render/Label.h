@@ -22,6 +22,8 @@
 // getString returns exactly the bytes given to setString. Bytes that are not
 // UTF-8 are drawn as replacement characters (logged once per string).
 //
+// The anchor starts at (0.5, 0.5).
+//
 // Drawing: the text colour times the node's colour, faded by the displayed
 // opacity; lines are aligned horizontally inside the content width and the
 // block vertically inside the content height.
