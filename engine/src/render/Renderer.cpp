@@ -110,14 +110,25 @@ bool checkedSize(const Size& window, int& w, int& h) {
   return true;
 }
 
-// Draws `root` over opaque black on a new surface; null when cairo fails.
-cairo_surface_t* drawFrame(Node* root, int w, int h) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+// The canvas frames are drawn on, kept from one frame to the next: a fresh
+// window-sized buffer every frame costs more in page faults than the drawing.
+cairo_surface_t* frameSurface(int w, int h) {
+  static cairo_surface_t* kept = nullptr;
+  if (kept && cairo_image_surface_get_width(kept) == w && cairo_image_surface_get_height(kept) == h) return kept;
+  if (kept) cairo_surface_destroy(kept);
+  kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(kept) != CAIRO_STATUS_SUCCESS) {
     log("Renderer: no %d x %d canvas", w, h);
-    cairo_surface_destroy(surface);
-    return nullptr;
+    cairo_surface_destroy(kept);
+    kept = nullptr;
   }
+  return kept;
+}
+
+// Draws `root` over opaque black on the frame canvas; null when cairo fails.
+cairo_surface_t* drawFrame(Node* root, int w, int h) {
+  cairo_surface_t* surface = frameSurface(w, h);
+  if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
@@ -150,9 +161,7 @@ Image* Renderer::render(Node* root, const Size& window) {
   if (!checkedSize(window, w, h)) return nullptr;
   cairo_surface_t* surface = drawFrame(root, w, h);
   if (!surface) return nullptr;
-  Image* image = imageFromSurface(surface);
-  cairo_surface_destroy(surface);
-  return image;
+  return imageFromSurface(surface);
 }
 
 bool Renderer::render(Node* root, Image* target) {
@@ -163,7 +172,6 @@ bool Renderer::render(Node* root, Image* target) {
   cairo_surface_t* surface = drawFrame(root, target->getWidth(), target->getHeight());
   if (!surface) return false;
   copySurfaceToRgba(surface, target->getData());
-  cairo_surface_destroy(surface);
   return true;
 }
 
