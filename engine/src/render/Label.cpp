@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TextLayout.h"
@@ -25,8 +26,15 @@ PangoAlignment toPango(TextHAlignment a) {
   return PANGO_ALIGN_LEFT;
 }
 
-float validSize(float size, float fallback) { return size > 0 && std::isfinite(size) ? size : fallback; }
-float validLength(float v) { return v > 0 && std::isfinite(v) ? v : 0; }
+// Beyond these Pango would spend its time (and memory) on glyphs no screen
+// can show; bad numbers from a file must not get there.
+constexpr float kMaxFontSize = 1024;
+constexpr float kMaxLength = 65536;
+
+float validSize(float size, float fallback) {
+  return size > 0 && std::isfinite(size) ? std::min(size, kMaxFontSize) : fallback;
+}
+float validLength(float v) { return v > 0 && std::isfinite(v) ? std::min(v, kMaxLength) : 0; }
 
 }  // namespace
 

@@ -61,6 +61,7 @@ void RenderTexture::refreshTexture() {
 
 void RenderTexture::begin() {
   if (_cr) return;
+  sweepTextureSurfaces();
   _cr = cairo_create(_surface);
 }
 

@@ -112,8 +112,9 @@ bool checkedSize(const Size& window, int& w, int& h) {
 
 // The canvas frames are drawn on, kept from one frame to the next: a fresh
 // window-sized buffer every frame costs more in page faults than the drawing.
+cairo_surface_t* kept = nullptr;
+
 cairo_surface_t* frameSurface(int w, int h) {
-  static cairo_surface_t* kept = nullptr;
   if (kept && cairo_image_surface_get_width(kept) == w && cairo_image_surface_get_height(kept) == h) return kept;
   if (kept) cairo_surface_destroy(kept);
   kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -154,6 +155,12 @@ void Renderer::visit(Node* node, DrawContext& ctx) {
   ctx.save();
   visitNode(node, ctx, parentToWorld, opacity);
   ctx.restore();
+}
+
+void Renderer::purgeCachedData() {
+  dropTextureSurfaces();
+  if (kept) cairo_surface_destroy(kept);
+  kept = nullptr;
 }
 
 Image* Renderer::render(Node* root, const Size& window) {

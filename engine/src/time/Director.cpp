@@ -105,6 +105,7 @@ bool Director::snapshot(const std::string& path) {
 
 void Director::purgeCachedData() {
   TextureCache::getInstance().removeAllTextures();
+  Renderer::purgeCachedData();
   for (auto& hook : _purgeHooks) hook();
 }
 

@@ -63,7 +63,8 @@ class Label : public Node {
 
   void setSystemFontName(const std::string& name) { _fontName = name; }
   const std::string& getSystemFontName() const { return _fontName; }
-  // Pixels; values of 0 or below are taken as the default.
+  // Pixels; values of 0 or below are taken as the default, sizes past 1024
+  // as 1024.
   void setSystemFontSize(float size);
   float getSystemFontSize() const { return _fontSize; }
 

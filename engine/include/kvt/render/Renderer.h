@@ -16,6 +16,8 @@
 // displayed opacity is 0, or whose transform is singular (scale 0), draws
 // nothing.
 //
+// draw() must not change the tree it is drawn in.
+//
 // A frame starts from opaque black, as a window does; a RenderTexture's
 // canvas starts transparent.
 #include "kvt/base/Geometry.h"
@@ -37,6 +39,11 @@ class Renderer {
   // from its parent's world transform and displayed opacity. The node is
   // drawn even when an ancestor is hidden. ctx is left as it was.
   static void visit(Node* node, DrawContext& ctx);
+
+  // Drops what the renderer keeps between frames (drawable copies of
+  // textures, the frame canvas); it is remade on demand. The director's
+  // purge calls it.
+  static void purgeCachedData();
 };
 
 }  // namespace kvt
