@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render_support.h"
+#include "kvt/action/Animate.h"
 #include "kvt/base/Log.h"
 #include "kvt/render/Renderer.h"
 #include "kvt/render/Sprite.h"
@@ -235,4 +236,28 @@ TEST_F(SpriteTest, RenderRefusesAnEmptyWindow) {
   LogCapture logs;
   EXPECT_EQ(Renderer::render(Scene::create(), Size(0, 10)), nullptr);
   EXPECT_FALSE(logs.lines().empty());
+}
+
+TEST_F(SpriteTest, FrameAnimationsSwapTheTextureAndRestoreIt) {
+  Scene* scene = Scene::create();
+  Director::getInstance()->runWithScene(scene);
+  Sprite* s = Sprite::create("test/red.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getResourceName(), "test/red.png");
+  scene->addChild(s);
+  Animation animation;
+  animation.frames = {"test/wide.png", "test/blue.png"};
+  animation.delayPerFrame = 0.1;
+  animation.restoreOriginalFrame = true;
+  s->runAction(Animate::create(animation));
+  Director::getInstance()->advance(0.05);
+  EXPECT_EQ(s->getResourceName(), "test/wide.png");
+  EXPECT_EQ(s->getContentSize(), Size(200, 80)) << "each frame brings its own size";
+  Director::getInstance()->advance(0.1);
+  EXPECT_EQ(s->getResourceName(), "test/blue.png");
+  Director::getInstance()->advance(0.1);
+  EXPECT_EQ(s->getResourceName(), "test/red.png");
+  EXPECT_EQ(s->getContentSize(), Size(32, 32));
+  s->setTexture(solidTexture(2, 2, kRed));
+  EXPECT_EQ(s->getResourceName(), "");
 }
