@@ -24,6 +24,7 @@ bool Texture::initWithImage(const Image* image) {
   _width = image->getWidth();
   _height = image->getHeight();
   _path = image->getFilePath();
+  ++_generation;
   return true;
 }
 

@@ -38,11 +38,16 @@ class Texture : public Ref {
   // The file the pixels came from (the texture cache's key), or empty.
   const std::string& getPath() const { return _path; }
 
+  // Bumped by every initWithImage: the renderer keeps a drawable copy of the
+  // pixels and uses this to know when that copy went stale.
+  uint32_t getGeneration() const { return _generation; }
+
  private:
   std::vector<uint8_t> _data;
   int _width = 0;
   int _height = 0;
   std::string _path;
+  uint32_t _generation = 0;
 };
 
 }  // namespace kvt
