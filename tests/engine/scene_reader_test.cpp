@@ -180,3 +180,137 @@ TEST_F(SceneReaderTest, TimelinePlaysLoopedAndOnceOnTheSimulatedClock) {
     root->removeFromParent();
   }
 }
+
+#include "kvt/particle/ParticleSystem.h"
+#include "kvt/render/Label.h"
+#include "kvt/render/LoadingBar.h"
+#include "kvt/render/Sprite.h"
+#include "kvt/render/TextureCache.h"
+
+namespace {
+// The content pack's generated test images live under KVT_ASSET_DIR.
+class SceneKindsTest : public SceneReaderTest {
+ protected:
+  void SetUp() override {
+    SceneReaderTest::SetUp();
+    FileUtils::getInstance().setResourceRoot(KVT_ASSET_DIR);
+    FileUtils::getInstance().addSearchPath(dir.string());
+    TextureCache::getInstance().setPathResolver(
+        [](const std::string& n) { return FileUtils::getInstance().fullPathForFilename(n); });
+  }
+};
+}  // namespace
+
+TEST_F(SceneKindsTest, KindsAndTheirDefaults) {
+  Node* root = SceneReader::createNodeFromString(doc(R"({"children": [
+      {"type": "Sprite", "name": "s"},
+      {"type": "Sprite", "name": "img", "image": "test/red.png", "size": [99, 99], "flipX": true},
+      {"type": "Sprite", "name": "lost", "image": "test/none.png", "size": [40, 30]},
+      {"type": "Text", "name": "t"},
+      {"type": "Text", "name": "info", "text": "寿司 sushi", "fontSize": 30, "width": 200, "hAlign": "center",
+       "textColor": [10, 20, 30]},
+      {"type": "BitmapLabel", "name": "num", "text": "120", "font": "fnt/num.fnt"},
+      {"type": "LoadingBar", "name": "bar", "image": "test/green.png", "percent": 102.5, "direction": "right"},
+      {"type": "LoadingBar", "name": "plain"}]})"),
+                                                  "t");
+  ASSERT_NE(root, nullptr);
+  auto* s = dynamic_cast<Sprite*>(root->getChildByName("s"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(s->getTexture(), nullptr);
+  auto* img = dynamic_cast<Sprite*>(root->getChildByName("img"));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->getContentSize(), Size(32, 32)) << "a sprite's size is its image's";
+  EXPECT_TRUE(img->isFlippedX());
+  auto* lost = dynamic_cast<Sprite*>(root->getChildByName("lost"));
+  ASSERT_NE(lost, nullptr) << "a lost image keeps the node";
+  EXPECT_EQ(lost->getContentSize(), Size(40, 30));
+  auto* t = dynamic_cast<Label*>(root->getChildByName("t"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getString(), "");
+  EXPECT_EQ(t->getSystemFontSize(), 24.0f);
+  EXPECT_EQ(t->getKind(), Label::Kind::SystemFont);
+  auto* info = dynamic_cast<Label*>(root->getChildByName("info"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->getString(), "寿司 sushi");
+  EXPECT_EQ(info->getDimensions().width, 200.0f);
+  EXPECT_EQ(info->getHorizontalAlignment(), TextHAlignment::CENTER);
+  EXPECT_EQ(info->getTextColor(), (Color4B{10, 20, 30, 255}));
+  auto* num = dynamic_cast<Label*>(root->getChildByName("num"));
+  ASSERT_NE(num, nullptr);
+  EXPECT_EQ(num->getKind(), Label::Kind::BMFont);
+  EXPECT_EQ(num->getString(), "120");
+  EXPECT_EQ(num->getBMFontFilePath(), "fnt/num.fnt");
+  auto* bar = dynamic_cast<LoadingBar*>(root->getChildByName("bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->getPercent(), 102.5f);
+  EXPECT_EQ(bar->getDirection(), LoadingBar::Direction::RIGHT);
+  auto* plain = dynamic_cast<LoadingBar*>(root->getChildByName("plain"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getPercent(), 0.0f);
+  EXPECT_EQ(plain->getDirection(), LoadingBar::Direction::LEFT);
+}
+
+TEST_F(SceneKindsTest, FrameImageKeysSwapASpritesImage) {
+  const std::string json = doc(R"({"children": [{"type": "Sprite", "name": "ren", "image": "test/red.png"}]})",
+                               R"(, "timeline": {"frames": 20, "tracks": [{"node": "ren", "property": "image",
+        "keys": [[0, "test/red.png"], [10, "test/wide.png"]]}]})");
+  Node* root = SceneReader::createNodeFromString(json, "t");
+  Timeline* tl = SceneReader::createTimelineFromString(json, "t");
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(tl, nullptr);
+  scene->addChild(root);
+  tl->gotoFrameAndPlay(0, false);
+  root->runAction(tl);
+  auto* ren = dynamic_cast<Sprite*>(root->getChildByName("ren"));
+  const Size first = ren->getContentSize();
+  Director::getInstance()->advance(0.25);
+  EXPECT_NE(ren->getContentSize(), first);
+}
+
+TEST_F(SceneKindsTest, ParticlesFromAPropertyList) {
+  write("fire.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>maxParticles</key><integer>20</integer>
+  <key>duration</key><real>0.5</real>
+  <key>particleLifespan</key><real>1.0</real>
+  <key>speed</key><real>50</real>
+  <key>gravityy</key><real>-10</real>
+  <key>startParticleSize</key><real>8</real>
+</dict></plist>)");
+  Node* root = SceneReader::createNodeFromString(
+      doc(R"({"children": [{"type": "Particle", "name": "par_tangguo", "file": "fire.plist", "position": [5, 5]}]})"),
+      "t");
+  ASSERT_NE(root, nullptr);
+  auto* p = dynamic_cast<ParticleSystem*>(root->getChildByName("par_tangguo"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getConfig().maxParticles, 20);
+  EXPECT_DOUBLE_EQ(p->getConfig().duration, 0.5);
+  scene->addChild(root);
+  Director::getInstance()->advance(0.4);
+  EXPECT_GT(p->getParticleCount(), 0u);
+  EXPECT_TRUE(p->isActive());
+  WeakRef<ParticleSystem> weak(p);
+  Director::getInstance()->advance(0.2);
+  EXPECT_FALSE(p->isActive()) << "a finite system stops emitting after its duration";
+  Director::getInstance()->advance(1.0);  // the last particle (born by 0.5 s) dies by 1.5 s
+  EXPECT_TRUE(weak.expired()) << "and leaves once its last particle dies";
+  EXPECT_EQ(root->getChildByName("par_tangguo"), nullptr);
+
+  LogCapture logs;
+  EXPECT_EQ(SceneReader::createNodeFromString(doc(R"({"type": "Particle", "file": "none.plist"})"), "bad.csb"), nullptr);
+  EXPECT_TRUE(logs.contains("none.plist"));
+}
+
+TEST_F(SceneKindsTest, AnEndlessSystemKeepsRunning) {
+  ParticleConfig c;
+  c.maxParticles = 10;
+  c.life = 0.5;
+  ParticleSystem* p = ParticleSystem::createWithConfig(c);
+  scene->addChild(p);
+  Director::getInstance()->advance(10);
+  EXPECT_TRUE(p->isActive());
+  EXPECT_EQ(p->getParent(), scene);
+  EXPECT_LE(p->getParticleCount(), 10u);
+  EXPECT_GT(p->getParticleCount(), 0u);
+}

@@ -11,6 +11,10 @@
 
 #include "kvt/base/Log.h"
 #include "kvt/io/FileUtils.h"
+#include "kvt/particle/ParticleSystem.h"
+#include "kvt/render/Label.h"
+#include "kvt/render/LoadingBar.h"
+#include "kvt/render/Sprite.h"
 #include "kvt/scene/Layer.h"
 #include "kvt/scene/Node.h"
 #include "kvt/ui/SceneNodes.h"
@@ -67,7 +71,7 @@ struct Reader {
   }
 
   Node* build(const Value& v, const std::string& path);
-  bool applyCommon(Node* n, const Value& v, const std::string& path);
+  bool applyCommon(Node* n, const Value& v, const std::string& path, bool sizeFromContent);
 };
 
 // Keys every node kind accepts.
@@ -81,7 +85,116 @@ struct Kind {
   std::set<std::string> keys;  // kind-specific keys
   Vec2 anchor;                 // default anchor
   std::function<Node*(Reader&, const Value&)> make;
+  bool sizeFromContent = false;  // the size comes from the image or the text, not from "size"
 };
+
+bool optString(Reader& r, const Value& v, const char* key, std::string& out) {
+  return !v.HasMember(key) || r.string(v[key], key, out);
+}
+bool optNumber(Reader& r, const Value& v, const char* key, float& out) {
+  return !v.HasMember(key) || r.number(v[key], key, out);
+}
+bool optBool(Reader& r, const Value& v, const char* key, bool& out) {
+  if (!v.HasMember(key)) return true;
+  if (!v[key].IsBool()) return r.fail(std::string("'") + key + "' must be true or false");
+  out = v[key].GetBool();
+  return true;
+}
+template <class E>
+bool optChoice(Reader& r, const Value& v, const char* key, const std::map<std::string, E>& choices, E& out) {
+  std::string s;
+  if (!v.HasMember(key)) return true;
+  if (!r.string(v[key], key, s)) return false;
+  auto it = choices.find(s);
+  if (it == choices.end()) return r.fail(std::string("'") + key + "' has no choice '" + s + "'");
+  out = it->second;
+  return true;
+}
+
+Node* makeSprite(Reader& r, const Value& v) {
+  std::string image;
+  bool fx = false, fy = false;
+  if (!optString(r, v, "image", image) || !optBool(r, v, "flipX", fx) || !optBool(r, v, "flipY", fy)) return nullptr;
+  Sprite* s = nullptr;
+  if (!image.empty()) s = Sprite::create(image);  // logs a missing image
+  if (!s) {
+    s = Sprite::create();
+    // Keep the box the file gives, so the layout and hit tests still work.
+    float w = 0, h = 0;
+    if (v.HasMember("size") && !r.pair(v["size"], "size", w, h)) return nullptr;
+    s->setContentSize(Size(w, h));
+  }
+  s->setFlippedX(fx);
+  s->setFlippedY(fy);
+  return s;
+}
+
+bool textColor(Reader& r, const Value& v, Label* l) {
+  if (!v.HasMember("textColor")) return true;
+  const Value& c = v["textColor"];
+  if (!c.IsArray() || (c.Size() != 3 && c.Size() != 4)) return r.fail("'textColor' must be [r, g, b] or [r, g, b, a]");
+  uint8_t b[4] = {255, 255, 255, 255};
+  for (unsigned i = 0; i < c.Size(); ++i)
+    if (!r.byteValue(c[i], "textColor", b[i])) return false;
+  l->setTextColor({b[0], b[1], b[2], b[3]});
+  return true;
+}
+
+Node* makeText(Reader& r, const Value& v) {
+  std::string text, font = "DejaVu Sans";
+  float size = 24, width = 0, height = 0, lineHeight = 0;
+  bool bold = false;
+  TextHAlignment h = TextHAlignment::LEFT;
+  TextVAlignment va = TextVAlignment::TOP;
+  static const std::map<std::string, TextHAlignment> hs = {
+      {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
+  static const std::map<std::string, TextVAlignment> vs = {
+      {"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}};
+  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) || !optNumber(r, v, "fontSize", size) ||
+      !optNumber(r, v, "width", width) || !optNumber(r, v, "height", height) ||
+      !optNumber(r, v, "lineHeight", lineHeight) || !optBool(r, v, "bold", bold) ||
+      !optChoice(r, v, "hAlign", hs, h) || !optChoice(r, v, "vAlign", vs, va))
+    return nullptr;
+  Label* l = Label::createWithSystemFont(text, font, size, Size(width, height), h, va);
+  if (lineHeight > 0) l->setLineHeight(lineHeight);
+  l->setBold(bold);
+  if (!textColor(r, v, l)) return nullptr;
+  return l;
+}
+
+Node* makeBitmapLabel(Reader& r, const Value& v) {
+  std::string text, font;
+  float size = Label::kDefaultBMFontSize;
+  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) || !optNumber(r, v, "fontSize", size))
+    return nullptr;
+  Label* l = Label::createWithBMFont(font, text);
+  l->setBMFontSize(size);
+  if (!textColor(r, v, l)) return nullptr;
+  return l;
+}
+
+Node* makeLoadingBar(Reader& r, const Value& v) {
+  std::string image;
+  float percent = 0;
+  LoadingBar::Direction d = LoadingBar::Direction::LEFT;
+  static const std::map<std::string, LoadingBar::Direction> ds = {{"left", LoadingBar::Direction::LEFT},
+                                                                  {"right", LoadingBar::Direction::RIGHT}};
+  if (!optString(r, v, "image", image) || !optNumber(r, v, "percent", percent) ||
+      !optChoice(r, v, "direction", ds, d))
+    return nullptr;
+  LoadingBar* b = image.empty() ? LoadingBar::create() : LoadingBar::create(image, d, percent);
+  b->setDirection(d);
+  b->setPercent(percent);
+  return b;
+}
+
+Node* makeParticle(Reader& r, const Value& v) {
+  std::string file;
+  if (!v.HasMember("file") || !r.string(v["file"], "file", file)) return r.fail("a Particle node needs 'file'"), nullptr;
+  Node* p = ParticleSystem::create(file);
+  if (!p) return r.fail("particle file '" + file + "' cannot be used"), nullptr;
+  return p;
+}
 
 Node* loadFile(Reader& r, const std::string& file);
 
@@ -89,6 +202,15 @@ const std::map<std::string, Kind>& kinds() {
   static const std::map<std::string, Kind> k = {
       {"Node", {{}, {0, 0}, [](Reader&, const Value&) -> Node* { return Node::create(); }}},
       {"Layer", {{}, {0, 0}, [](Reader&, const Value&) -> Node* { return Layer::create(); }}},
+      {"Sprite", {{"image", "flipX", "flipY"}, {0.5f, 0.5f}, makeSprite, true}},
+      {"Text",
+       {{"text", "font", "fontSize", "width", "height", "lineHeight", "bold", "hAlign", "vAlign", "textColor"},
+        {0.5f, 0.5f},
+        makeText,
+        true}},
+      {"BitmapLabel", {{"text", "font", "fontSize", "textColor"}, {0.5f, 0.5f}, makeBitmapLabel, true}},
+      {"LoadingBar", {{"image", "percent", "direction"}, {0.5f, 0.5f}, makeLoadingBar, true}},
+      {"Particle", {{"file"}, {0.5f, 0.5f}, makeParticle, true}},
       {"File",
        {{"file"},
         {0, 0},
@@ -101,7 +223,7 @@ const std::map<std::string, Kind>& kinds() {
   return k;
 }
 
-bool Reader::applyCommon(Node* n, const Value& v, const std::string& path) {
+bool Reader::applyCommon(Node* n, const Value& v, const std::string& path, bool sizeFromContent) {
   float a = 0, b = 0;
   std::string s;
   if (v.HasMember("name")) {
@@ -114,7 +236,7 @@ bool Reader::applyCommon(Node* n, const Value& v, const std::string& path) {
   }
   if (v.HasMember("size")) {
     if (!pair(v["size"], "size", a, b)) return false;
-    n->setContentSize(Size(a, b));
+    if (!sizeFromContent) n->setContentSize(Size(a, b));
   }
   if (v.HasMember("anchor")) {
     if (!pair(v["anchor"], "anchor", a, b)) return false;
@@ -179,7 +301,7 @@ Node* Reader::build(const Value& v, const std::string& path) {
   if (!n) return fail("node " + path + " (" + type + ") could not be built"), nullptr;
   // A nested file keeps its own anchor unless this entry sets one.
   if (type != "File") n->setAnchorPoint(kind->second.anchor);
-  if (!applyCommon(n, v, path)) return nullptr;
+  if (!applyCommon(n, v, path, kind->second.sizeFromContent)) return nullptr;
   return n;
 }
 
@@ -364,8 +486,7 @@ Timeline* SceneReader::createTimeline(const std::string& file) {
 }
 
 void setNodeFrameImage(Node* node, const std::string& image) {
-  (void)node;
-  (void)image;
+  if (auto* s = dynamic_cast<Sprite*>(node)) s->setTexture(image);
 }
 
 }  // namespace kvt
