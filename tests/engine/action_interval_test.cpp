@@ -131,15 +131,16 @@ TEST_F(ActionTest, ValuesAtStartMiddleAndEnd) {
 }
 
 TEST_F(ActionTest, DurationsOffTheFrameGridStillLandExactly) {
-  // 0.1 + (0.3 - 0.1) * t is not 0.3 at t = 1 in floats; the end must be.
-  node->setPosition(0.1f, 0.7f);
+  // In floats 1000.3 + (0.1 - 1000.3) * 1 is 0.0999755, not 0.1; the end
+  // must be the target all the same.
+  node->setPosition(1000.3f, 0.7f);
   node->setOpacity(3);
-  node->runAction(MoveTo::create(0.1234, Vec2(0.3f, 1.1f)));
+  node->runAction(MoveTo::create(0.1234, Vec2(0.1f, 1.1f)));
   node->runAction(FadeTo::create(0.33, 254));
   advance(0.1);
-  EXPECT_NE(node->getPosition(), Vec2(0.3f, 1.1f));
+  EXPECT_NE(node->getPosition(), Vec2(0.1f, 1.1f));
   advance(0.3);
-  EXPECT_EQ(node->getPosition(), Vec2(0.3f, 1.1f));
+  EXPECT_EQ(node->getPosition(), Vec2(0.1f, 1.1f));
   EXPECT_EQ(node->getOpacity(), 254);
 }
 

@@ -139,13 +139,14 @@ TEST_F(ActionLifeTest, CallbackRemovingItsOwnTargetEndsTheSequence) {
                                                 });
     n->runAction(Sequence::create(DelayTime::create(0.1), removal, count(later), DelayTime::create(1), count(later)));
     n->runAction(MoveBy::create(2, Vec2(10, 0)));
-    advance(0.1);
-    EXPECT_EQ(n->getParent(), nullptr);
+    advance(0.1 - kFrame);
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
+    advance(kFrame);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
     if (!useRemoveSelf) {
       EXPECT_EQ(tagAfter, kInvalidTag + 100);
     }
-    advance(kFrame);
-    EXPECT_TRUE(weak.expired()) << "freed once the frame is over";
+    EXPECT_TRUE(weak.expired()) << "freed once its actions let go of it";
     advance(2);
     EXPECT_EQ(later, 0) << "cleanup cancels the rest of the sequence";
   }
@@ -217,13 +218,14 @@ TEST_F(ActionLifeTest, ForeverPollStopsItselfByTag) {
                                                         if (++polls == 5) node->stopActionByTag(1203);
                                                       })));
   poll->setTag(1203);
+  WeakRef<Node> weak(node);
   node->runAction(poll);
   node->runAction(Sequence::create(DelayTime::create(2), RemoveSelf::create()));
   advance(1);
   EXPECT_EQ(polls, 5);
   EXPECT_EQ(node->getActionByTag(1203), nullptr);
   advance(2);
-  EXPECT_EQ(node->getParent(), nullptr) << "the other action ran on";
+  EXPECT_TRUE(weak.expired()) << "the other action ran on and removed it";
 }
 
 TEST_F(ActionLifeTest, StoppingFromOutsideRestoresNothingAndLeaksNothing) {

@@ -63,7 +63,7 @@ void Animate::stop() {
 
 void Animate::update(float t) {
   const size_t n = _animation.frames.size();
-  if (n == 0 || !_target) return;
+  if (n == 0 || !_target || std::isnan(t)) return;
   const double total = static_cast<double>(n) * std::max(1u, _animation.loops);
   // Frame k covers [k, k+1) / total of the run; t = 1 shows the last frame.
   // t is a float: the slack lets a frame that falls due on a frame boundary

@@ -22,7 +22,9 @@ Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return {lerp(a.x, b.x, t), le
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
   const double v = std::round(lerp(a, b, t));
-  return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+  // Written so that a NaN lands on 0 rather than in an undefined cast.
+  if (!(v > 0)) return 0;
+  return v >= 255 ? 255 : static_cast<uint8_t>(v);
 }
 
 // The height of the hop at progress t: a parabola per jump, 0 at every jump's

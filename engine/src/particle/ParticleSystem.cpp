@@ -149,7 +149,7 @@ void ParticleSystem::draw(DrawContext& ctx) {
     if (_texture) {
       const float h = p.size;
       const Color3B tint{static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255), static_cast<uint8_t>(c.b * 255)};
-      ctx.drawTexture(_texture.get(), Rect(0, 0, static_cast<float>(_texture->getWidth()), static_cast<float>(_texture->getHeight())),
+      ctx.drawImage(_texture.get(), Rect(0, 0, static_cast<float>(_texture->getWidth()), static_cast<float>(_texture->getHeight())),
                       Rect(p.pos.x - h / 2, p.pos.y - h / 2, h, h), c.a, tint);
     } else {
       ctx.fillCircle(p.pos, p.size / 2, c);

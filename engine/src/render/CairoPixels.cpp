@@ -149,4 +149,10 @@ void sweepTextureSurfaces() {
   }
 }
 
+void dropTextureSurfaces() {
+  auto& c = cache();
+  for (auto& [texture, entry] : c) entry.dropSurfaces();
+  c.clear();
+}
+
 }  // namespace kvt

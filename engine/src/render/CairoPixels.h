@@ -29,5 +29,7 @@ Image* imageFromSurface(cairo_surface_t* surface);
 cairo_surface_t* textureSurface(const Texture* texture, const Color3B& tint);
 // Drops the copies of textures that no longer exist.
 void sweepTextureSurfaces();
+// Drops every copy.
+void dropTextureSurfaces();
 
 }  // namespace kvt

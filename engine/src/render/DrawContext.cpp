@@ -73,7 +73,7 @@ void DrawContext::useTopDownSpace(float boxHeight) {
   cairo_scale(_cr, 1, -1);
 }
 
-void DrawContext::drawTexture(const Texture* texture, const Rect& srcIn, const Rect& dstIn, float alpha,
+void DrawContext::drawImage(const Texture* texture, const Rect& srcIn, const Rect& dstIn, float alpha,
                               const Color3B& tint, bool flipX, bool flipY) {
   const float a = alpha * _opacity;
   if (_degenerate || !texture || a <= 0 || srcIn.size.width <= 0 || srcIn.size.height <= 0 || dstIn.size.width == 0 ||

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TextLayout.h"
@@ -25,12 +26,20 @@ PangoAlignment toPango(TextHAlignment a) {
   return PANGO_ALIGN_LEFT;
 }
 
-float validSize(float size, float fallback) { return size > 0 && std::isfinite(size) ? size : fallback; }
-float validLength(float v) { return v > 0 && std::isfinite(v) ? v : 0; }
+// Beyond these Pango would spend its time (and memory) on glyphs no screen
+// can show; bad numbers from a file must not get there.
+constexpr float kMaxFontSize = 1024;
+constexpr float kMaxLength = 65536;
+
+float validSize(float size, float fallback) {
+  return size > 0 && std::isfinite(size) ? std::min(size, kMaxFontSize) : fallback;
+}
+float validLength(float v) { return v > 0 && std::isfinite(v) ? std::min(v, kMaxLength) : 0; }
 
 }  // namespace
 
 Label::Label() {
+  setAnchorPoint(Vec2(0.5f, 0.5f));
   _layout = new Layout();
   _layout->pango = pango_layout_new(textContext());
   pango_layout_set_wrap(_layout->pango, PANGO_WRAP_WORD_CHAR);

@@ -58,9 +58,9 @@ void LoadingBar::draw(DrawContext& ctx) {
   const float tw = static_cast<float>(_texture->getWidth()), th = static_cast<float>(_texture->getHeight());
   const Size& size = getContentSize();
   if (_direction == Direction::LEFT) {
-    ctx.drawTexture(_texture, Rect(0, 0, tw * f, th), Rect(0, 0, size.width * f, size.height), 1, getColor());
+    ctx.drawImage(_texture, Rect(0, 0, tw * f, th), Rect(0, 0, size.width * f, size.height), 1, getColor());
   } else {
-    ctx.drawTexture(_texture, Rect(tw * (1 - f), 0, tw * f, th),
+    ctx.drawImage(_texture, Rect(tw * (1 - f), 0, tw * f, th),
                     Rect(size.width * (1 - f), 0, size.width * f, size.height), 1, getColor());
   }
 }

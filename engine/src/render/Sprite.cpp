@@ -1,11 +1,28 @@
 #include "kvt/render/Sprite.h"
 
+#include "kvt/action/Animate.h"
 #include "kvt/base/Log.h"
 #include "kvt/render/DrawContext.h"
 #include "kvt/render/Texture.h"
 #include "kvt/render/TextureCache.h"
 
 namespace kvt {
+
+namespace {
+// Installed before main, so that any Animate finds it; an Animate given its
+// own pair, or a later setFrameAccess, still wins.
+const bool kFrameAccessInstalled = [] {
+  Animate::setFrameAccess(
+      [](Node* node, const std::string& frame) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(frame);
+      },
+      [](const Node* node) {
+        const auto* sprite = dynamic_cast<const Sprite*>(node);
+        return sprite ? sprite->getResourceName() : std::string();
+      });
+  return true;
+}();
+}  // namespace
 
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
@@ -25,7 +42,9 @@ Sprite* Sprite::create(const std::string& file) {
     log("Sprite: cannot create from %s", file.c_str());
     return nullptr;
   }
-  return createWithTexture(texture);
+  Sprite* s = createWithTexture(texture);
+  s->_resourceName = file;
+  return s;
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
@@ -53,6 +72,7 @@ bool Sprite::setTexture(const std::string& file) {
     return false;
   }
   setTexture(texture);
+  _resourceName = file;
   return true;
 }
 
@@ -60,6 +80,7 @@ void Sprite::setTexture(Texture* texture) {
   if (texture) texture->retain();  // before the release: it may be the same texture
   if (_texture) _texture->release();
   _texture = texture;
+  _resourceName.clear();
   setTextureRect(texture ? Rect(Vec2(0, 0), texture->getContentSize()) : Rect());
 }
 
@@ -71,7 +92,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(DrawContext& ctx) {
   if (!_texture) return;
   const Size& size = getContentSize();
-  ctx.drawTexture(_texture, _rect, Rect(0, 0, size.width, size.height), 1, getColor(), _flipX, _flipY);
+  ctx.drawImage(_texture, _rect, Rect(0, 0, size.width, size.height), 1, getColor(), _flipX, _flipY);
 }
 
 }  // namespace kvt

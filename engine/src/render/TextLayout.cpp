@@ -1,5 +1,12 @@
 #include "TextLayout.h"
 
+// fontconfig keeps pattern caches that it frees only in FcFini, which Pango
+// never calls; a leak checker reports them at exit. They are fontconfig's
+// own, made once per process, so the leak check skips them. (This hook is
+// only read when the program runs with a leak checker.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace kvt {
 
 PangoContext* textContext() {

@@ -5,8 +5,11 @@
 #include "kvt/action/ActionManager.h"
 #include "kvt/app/GLView.h"
 #include "kvt/base/AutoreleasePool.h"
+#include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
 #include "kvt/net/HttpClient.h"
+#include "kvt/render/Image.h"
+#include "kvt/render/Renderer.h"
 #include "kvt/render/TextureCache.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Scheduler.h"
@@ -84,8 +87,25 @@ void Director::advance(double seconds) {
   for (long long i = 0; i < frames; ++i) step(_interval);
 }
 
+bool Director::snapshot(const std::string& path) {
+  if (!_runningScene) {
+    log("snapshot: no running scene to draw into %s", path.c_str());
+    return false;
+  }
+  // Owned here rather than autoreleased: a host that snapshots between frames
+  // must not pile frames up in the pool.
+  Image frame;
+  const int w = static_cast<int>(std::lround(_winSize.width)), h = static_cast<int>(std::lround(_winSize.height));
+  if (!frame.initWithRawData(w, h, nullptr) || !Renderer::render(_runningScene, &frame)) {
+    log("snapshot: cannot draw a %d x %d frame for %s", w, h, path.c_str());
+    return false;
+  }
+  return frame.saveToFile(path);
+}
+
 void Director::purgeCachedData() {
   TextureCache::getInstance().removeAllTextures();
+  Renderer::purgeCachedData();
   for (auto& hook : _purgeHooks) hook();
 }
 

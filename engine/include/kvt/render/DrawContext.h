@@ -56,7 +56,7 @@ class DrawContext {
   // top left, y down: the image's own row order) stretched over `dst`, upright.
   // Each pixel is multiplied by `tint` and by alpha * getOpacity(). Flips
   // mirror the picture inside `dst`. `src` is clipped to the texture.
-  void drawTexture(const Texture* texture, const Rect& src, const Rect& dst, float alpha = 1,
+  void drawImage(const Texture* texture, const Rect& src, const Rect& dst, float alpha = 1,
                    const Color3B& tint = Color3B::white(), bool flipX = false, bool flipY = false);
   void fillRect(const Rect& rect, const Color4F& color);
   void strokeRect(const Rect& rect, float lineWidth, const Color4F& color);

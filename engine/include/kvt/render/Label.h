@@ -22,6 +22,8 @@
 // getString returns exactly the bytes given to setString. Bytes that are not
 // UTF-8 are drawn as replacement characters (logged once per string).
 //
+// The anchor starts at (0.5, 0.5).
+//
 // Drawing: the text colour times the node's colour, faded by the displayed
 // opacity; lines are aligned horizontally inside the content width and the
 // block vertically inside the content height.
@@ -61,7 +63,8 @@ class Label : public Node {
 
   void setSystemFontName(const std::string& name) { _fontName = name; }
   const std::string& getSystemFontName() const { return _fontName; }
-  // Pixels; values of 0 or below are taken as the default.
+  // Pixels; values of 0 or below are taken as the default, sizes past 1024
+  // as 1024.
   void setSystemFontSize(float size);
   float getSystemFontSize() const { return _fontSize; }
 

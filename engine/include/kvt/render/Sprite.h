@@ -9,6 +9,10 @@
 // search paths). The sprite retains its texture; changing it releases the old
 // one. The node's colour multiplies the pixels (white leaves them as they
 // are) and its displayed opacity fades them.
+//
+// Frame animations (Animate) and timeline frame keys show a frame on a sprite
+// by setTexture(frame name) and read it back with getResourceName(); this
+// module installs that pair as Animate's process-wide frame access.
 #include <string>
 
 #include "kvt/base/Geometry.h"
@@ -38,6 +42,9 @@ class Sprite : public Node {
   // Shows all of `texture` (null: nothing, content size 0).
   void setTexture(Texture* texture);
   Texture* getTexture() const { return _texture; }
+  // The name the texture was last loaded by (create(file), setTexture(file)),
+  // as given; empty when it came as a Texture.
+  const std::string& getResourceName() const { return _resourceName; }
 
   // The part of the texture shown, in texture pixels with the origin at the
   // image's top left and y down (the image's row order). Sets the content
@@ -57,6 +64,7 @@ class Sprite : public Node {
 
  private:
   Texture* _texture = nullptr;  // retained
+  std::string _resourceName;
   Rect _rect;
   bool _flipX = false;
   bool _flipY = false;

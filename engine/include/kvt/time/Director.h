@@ -76,6 +76,11 @@ class Director {
   double getTotalTime() const { return _totalTime; }
   uint64_t getTotalFrames() const { return _frames; }
 
+  // Draws the running scene at the window size (over opaque black) and writes
+  // it as a PNG to `path`. False, with a log line, when there is no running
+  // scene or the file cannot be written.
+  bool snapshot(const std::string& path);
+
   // Drops cached data (textures and what else registered a purge hook).
   void purgeCachedData();
   void addPurgeHook(std::function<void()> hook) { _purgeHooks.push_back(std::move(hook)); }
