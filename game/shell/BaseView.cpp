@@ -4,6 +4,8 @@
 #include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
 #include "kvt/input/EventListener.h"
+#include "kvt/render/Image.h"
+#include "kvt/render/RenderTexture.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/render/Texture.h"
 #include "kvt/time/Director.h"
@@ -192,6 +194,11 @@ Node* BaseView::getAllChildCopy_child(Node* node) {
   if (auto* sprite = dynamic_cast<Sprite*>(node)) {
     copy = Sprite::createWithTexture(sprite->getTexture());
     copy->setAnchorPoint(node->getAnchorPoint());
+  } else if (auto* target = dynamic_cast<RenderTexture*>(node)) {
+    // A snapshot of what the canvas holds now: later drawing on it must not
+    // change the drag image.
+    copy = Sprite::createWithTexture(Texture::createWithImage(target->newImage()));
+    if (target->getSprite()) copy->setAnchorPoint(target->getSprite()->getAnchorPoint());
   } else {
     copy = Node::create();
     copy->setAnchorPoint(node->getAnchorPoint());

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "kvt/io/FileUtils.h"
+#include "kvt/render/RenderTexture.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/render/Texture.h"
 #include "kvt/scene/Node.h"
@@ -236,6 +237,29 @@ TEST_F(NodeCopy, ANodeThatIsNoSpriteCopiesAsAnEmptySprite) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getTexture(), nullptr);
   EXPECT_EQ(copy->getContentSize(), Size(30, 40));
+}
+
+TEST_F(NodeCopy, ARenderTargetCopiesAsASnapshotOfItsCanvas) {
+  RefPtr<Node> src(Node::create());
+  RenderTexture* rt = RenderTexture::create(8, 4);
+  ASSERT_NE(rt, nullptr);
+  rt->getSprite()->setAnchorPoint(Vec2(0.1f, 0.9f));
+  rt->setName("canvas");
+  rt->clear(1, 0, 0, 1);
+  src->addChild(rt);
+  Sprite* copy = BaseView::getAllChildCopy(src.get());
+  RefPtr<Node> keep(copy);
+  ASSERT_GE(copy->getChildrenCount(), 1u);
+  auto* shot = dynamic_cast<Sprite*>(copy->getChildren()[0]);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getName(), "canvas");
+  EXPECT_EQ(shot->getAnchorPoint(), Vec2(0.1f, 0.9f));
+  ASSERT_NE(shot->getTexture(), nullptr);
+  EXPECT_NE(shot->getTexture(), rt->getTexture());
+  EXPECT_EQ(shot->getContentSize(), Size(8, 4));
+  rt->clear(0, 0, 1, 1);  // drawing on after the copy leaves the copy as it was
+  EXPECT_EQ(shot->getTexture()->getPixel(0, 0).r, 255);
+  EXPECT_EQ(shot->getTexture()->getPixel(0, 0).b, 0);
 }
 
 class Popups : public ::testing::Test {
