@@ -98,6 +98,13 @@ TEST_F(TouchRouting, ATouchClaimedBeforeTheDragKeepsReachingItsClaimer) {
   EXPECT_EQ(screen->touches.began.back(), 3);
 }
 
+TEST_F(TouchRouting, ADragWithNoDragImageFlowsToItsClaimerMoveByMove) {
+  ASSERT_TRUE(h.drag(screen, centre + Vec2(100, 100), 4));
+  EXPECT_EQ(screen->touches.began.size(), 1u);
+  EXPECT_EQ(screen->touches.moved.size(), 4u);
+  EXPECT_EQ(screen->touches.ended.size(), 1u);
+}
+
 TEST_F(TouchRouting, TheHiddenButtonLayerNeverClaims) {
   ASSERT_FALSE(ButtonLayer::getInstance()->isVisible());
   for (const Vec2& p : {Vec2(5, 5), Vec2(715, 1275), centre, Vec2(700, 640)}) {

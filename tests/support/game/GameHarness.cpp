@@ -114,6 +114,12 @@ void GameHarness::drag(const Vec2& from, const Vec2& to, int steps, int id) {
   touchUp(id, to);
 }
 
+bool GameHarness::drag(Node* from, const Vec2& to, int steps, int id) {
+  if (!from) return false;
+  drag(windowPosition(from), to, steps, id);
+  return true;
+}
+
 Vec2 GameHarness::windowPosition(const Node* node) {
   const Size s = node->getContentSize();
   return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));

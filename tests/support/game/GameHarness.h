@@ -71,6 +71,8 @@ class GameHarness {
   bool tap(kvt::Node* node, int id = 1);
   // Down at `from`, `steps` moves with a frame after each, up at `to`.
   void drag(const kvt::Vec2& from, const kvt::Vec2& to, int steps = 5, int id = 1);
+  // From the node's window position; false when the node is null.
+  bool drag(kvt::Node* from, const kvt::Vec2& to, int steps = 5, int id = 1);
   static kvt::Vec2 windowPosition(const kvt::Node* node);
 
   // --- lookups --------------------------------------------------------------
