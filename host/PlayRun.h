@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "kvt/base/Geometry.h"
+
+namespace host {
+
+struct PlayOptions {
+  std::string dataDir = "kelvatrope-data";
+  std::string outDir = "play-out";
+  std::string assetDir;  // the build's content pack unless given
+  std::string configFile;
+  kvt::Size window{720, 1280};
+  unsigned seed = 1;
+  double seconds = 20;
+  bool realtime = false;
+};
+
+// Runs the game headless from its launch handler; returns the exit status.
+int play(const PlayOptions& options);
+
+}  // namespace host

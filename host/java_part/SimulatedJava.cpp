@@ -1,0 +1,185 @@
+#include "java_part/SimulatedJava.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cstdio>
+
+#include "kvt/base/Log.h"
+#include "kvt/time/Director.h"
+#include "kvt/time/Scheduler.h"
+
+namespace host {
+
+const char* const kHelperClass = "org/kelvatrope/lib/KelvatropeHelper";
+
+namespace {
+constexpr const char* kVoid = "()V";
+constexpr const char* kString = "()Ljava/lang/String;";
+constexpr const char* kVoidString = "(Ljava/lang/String;)V";
+
+JavaMethod method(const char* sig, std::optional<std::string> answer = std::nullopt,
+                  std::vector<std::pair<std::string, double>> callbacks = {}) {
+  JavaMethod m;
+  m.signature = sig;
+  m.answer = std::move(answer);
+  m.callbacks = std::move(callbacks);
+  return m;
+}
+}  // namespace
+
+SimulatedConfig defaultConfig() {
+  SimulatedConfig c;
+  // A phone with a store login, ads that load and play, a 50-pixel banner and
+  // English as its language.
+  c.java = {
+      {"showBanner", method(kVoid, std::nullopt, {{"onBannerSuccess", 0.5}})},
+      {"hideBanner", method(kVoid)},
+      {"getBannerHeight", method(kString, "50")},
+      {"showRewardVideo", method(kVoid, std::nullopt, {{"onRewardVideoCloseComplete", 3.0}, {"onRewardVideoSuccess", 4.0}})},
+      {"showCommon", method(kVoid)},
+      {"onCommon", method(kVoid)},
+      {"onMore", method(kVoid)},
+      {"getLanguage", method(kString, "2")},
+      {"onYinSiZhengCe", method(kVoid)},
+      {"onYinSiZhengCeErTong", method(kVoid)},
+      {"onZhen", method(kVoid)},
+      {"onExit", method(kVoid)},
+      {"showInterstitial", method(kVoid)},
+      {"showSplash", method(kVoid, std::nullopt, {{"onSplashClose", 2.0}})},
+      {"onApp", method(kVoidString)},
+      {"onAllInit", method(kVoid, std::nullopt, {{"onRewardVideoSuccess", 1.0}})},
+      {"onZunaExitDialog", method(kVoid)},
+      {"onZunaLogin", method(kVoid, std::nullopt, {{"onZunaLoginEnd", 1.0}})},
+      {"showAuthority", method(kVoid)},
+      {"ShowZfcmJiSuan", method(kVoid)},
+      {"ChangeLanguage_cn", method(kVoid)},
+      {"ChangeLanguage_en", method(kVoid)},
+  };
+  return c;
+}
+
+bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error) {
+  rapidjson::Document doc;
+  doc.Parse(json.data(), json.size());
+  if (doc.HasParseError()) {
+    error = std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+            rapidjson::GetParseError_En(doc.GetParseError());
+    return false;
+  }
+  if (!doc.IsObject()) return error = "the config is not an object", false;
+  for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
+    const std::string key = m->name.GetString();
+    const rapidjson::Value& v = m->value;
+    if (key == "settings") {
+      if (!v.IsObject()) return error = "'settings' must be an object", false;
+      for (auto s = v.MemberBegin(); s != v.MemberEnd(); ++s) {
+        if (s->value.IsBool()) c.boolSettings[s->name.GetString()] = s->value.GetBool();
+        else if (s->value.IsInt()) c.intSettings[s->name.GetString()] = s->value.GetInt();
+        else return error = std::string("setting '") + s->name.GetString() + "' must be a bool or an int", false;
+      }
+    } else if (key == "appList") {
+      if (!v.IsString()) return error = "'appList' must be a string", false;
+      c.appList = v.GetString();
+    } else if (key == "appListDelay") {
+      if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
+      c.appListDelay = v.GetDouble();
+    } else if (key == "java") {
+      if (!v.IsObject()) return error = "'java' must be an object", false;
+      for (auto j = v.MemberBegin(); j != v.MemberEnd(); ++j) {
+        const std::string name = j->name.GetString();
+        if (j->value.IsNull()) {
+          c.java[name] = std::nullopt;
+          continue;
+        }
+        if (!j->value.IsObject()) return error = "java method '" + name + "' must be an object or null", false;
+        auto known = c.java.find(name);
+        JavaMethod jm = known != c.java.end() && known->second ? *known->second : method(kVoid);
+        for (auto f = j->value.MemberBegin(); f != j->value.MemberEnd(); ++f) {
+          const std::string fk = f->name.GetString();
+          if (fk == "answer") {
+            if (f->value.IsNull()) jm.answer = std::nullopt;
+            else if (f->value.IsString()) jm.answer = std::string(f->value.GetString());
+            else return error = "'" + name + ".answer' must be a string or null", false;
+            jm.signature = kString;
+          } else if (fk == "signature") {
+            if (!f->value.IsString()) return error = "'" + name + ".signature' must be a string", false;
+            jm.signature = f->value.GetString();
+          } else if (fk == "callbacks") {
+            if (!f->value.IsArray()) return error = "'" + name + ".callbacks' must be an array", false;
+            jm.callbacks.clear();
+            for (const auto& cb : f->value.GetArray()) {
+              if (!cb.IsArray() || cb.Size() != 2 || !cb[0].IsString() || !cb[1].IsNumber() || cb[1].GetDouble() < 0)
+                return error = "'" + name + ".callbacks' entries are [name, seconds]", false;
+              jm.callbacks.emplace_back(cb[0].GetString(), cb[1].GetDouble());
+            }
+          } else {
+            return error = "java method '" + name + "' has unknown key '" + fk + "'", false;
+          }
+        }
+        c.java[name] = jm;
+      }
+    } else {
+      return error = "unknown key '" + key + "'", false;
+    }
+  }
+  return true;
+}
+
+SimulatedJava::SimulatedJava(SimulatedConfig config)
+    : _config(std::move(config)), _callbacks(gameCallbacks()), _bridge(std::make_shared<kvt::InProcessJava>()) {}
+
+void SimulatedJava::install() {
+  for (const auto& [name, m] : _config.java) {
+    if (!m) continue;
+    const JavaMethod jm = *m;
+    if (jm.signature == kString) {
+      _bridge->registerString(kHelperClass, name, jm.signature, [this, name, jm]() {
+        fire(name, jm);
+        return jm.answer;
+      });
+    } else if (jm.signature == kVoidString) {
+      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name, jm](const std::string&) { fire(name, jm); });
+    } else {
+      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name, jm]() { fire(name, jm); });
+    }
+  }
+  kvt::JavaBridge::setCurrent(_bridge);
+}
+
+void SimulatedJava::fire(const std::string& method, const JavaMethod& m) {
+  for (const auto& [callback, delay] : m.callbacks) {
+    auto it = _callbacks.find(callback);
+    if (it == _callbacks.end()) {
+      kvt::log("host: %s would call back %s, which the game does not offer yet", method.c_str(), callback.c_str());
+      continue;
+    }
+    auto fn = it->second;
+    const std::string name = callback;
+    kvt::Director::getInstance()->getScheduler()->schedule(
+        [fn, name](float) {
+          std::printf("java -> %s\n", name.c_str());
+          fn("");
+        },
+        this, 0, 0, static_cast<float>(delay), false, "cb" + std::to_string(_serial++));
+  }
+}
+
+void SimulatedJava::afterStart() {
+  if (!_config.appList) return;
+  auto it = _callbacks.find("setAppList");
+  if (it == _callbacks.end()) {
+    kvt::log("host: the game does not take an app list yet");
+    return;
+  }
+  auto fn = it->second;
+  const std::string list = *_config.appList;
+  kvt::Director::getInstance()->getScheduler()->schedule(
+      [fn, list](float) {
+        std::printf("java -> setAppList(\"%s\")\n", list.c_str());
+        fn(list);
+      },
+      this, 0, 0, static_cast<float>(_config.appListDelay), false, "applist");
+}
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#pragma once
+// The simulated Java part: what the app's Java side would answer to each of
+// the game's static calls, and which of its callbacks it would make, after
+// how long (on the simulated clock).
+//
+// Config (JSON, every key optional):
+//   { "settings": { "yinsi_agree": true, "language": 2 },      stored before start
+//     "appList": "com.a,com.b", "appListDelay": 0.5,           the installed packages
+//     "java": { "<method>": { "answer": "50",                  what a String method returns
+//                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
+//                                                                        how many seconds
+//               "<method>": null } }                           the method is missing
+// Entries are merged over the defaults (defaultConfig()).
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kvt/java/InProcessJava.h"
+
+namespace host {
+
+struct JavaMethod {
+  std::string signature;               // "()V", "()Ljava/lang/String;", "(Ljava/lang/String;)V"
+  std::optional<std::string> answer;   // String methods: the text (nullopt: Java null)
+  // The callbacks it makes, each with its delay in seconds.
+  std::vector<std::pair<std::string, double>> callbacks;
+};
+
+struct SimulatedConfig {
+  std::map<std::string, std::optional<JavaMethod>> java;  // nullopt: missing
+  std::map<std::string, bool> boolSettings;
+  std::map<std::string, int> intSettings;
+  std::optional<std::string> appList;
+  double appListDelay = 0.5;
+};
+
+// The Java helper class every game call goes to.
+extern const char* const kHelperClass;
+
+SimulatedConfig defaultConfig();
+// Merges a JSON config over `base`; false (with a message) when it is malformed.
+bool mergeConfig(const std::string& json, SimulatedConfig& base, std::string& error);
+
+// The game's entry points the Java part may call back, by name. A callback
+// taking a string gets the app list.
+using CallbackTable = std::map<std::string, std::function<void(const std::string&)>>;
+CallbackTable gameCallbacks();
+
+class SimulatedJava {
+ public:
+  explicit SimulatedJava(SimulatedConfig config);
+  // Registers every present method on a fresh in-process bridge and makes it
+  // the current one.
+  void install();
+  // After the engine started: queues the app-list hand-over if configured.
+  void afterStart();
+  std::shared_ptr<kvt::InProcessJava> bridge() const { return _bridge; }
+  const SimulatedConfig& config() const { return _config; }
+
+ private:
+  void fire(const std::string& method, const JavaMethod& m);
+
+  SimulatedConfig _config;
+  CallbackTable _callbacks;
+  std::shared_ptr<kvt::InProcessJava> _bridge;
+  unsigned _serial = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// Whole runs of the host, as scripts/play makes them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kvt/render/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+};
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("kvt_play_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  Run play(const std::string& args) {
+    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
+                            " --out " + (root / "out").string() + " " + args + " 2>&1";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    r.status = ::pclose(p);
+    return r;
+  }
+  std::string writeConfig(const std::string& json) {
+    const fs::path f = root / "config.json";
+    std::ofstream(f) << json;
+    return f.string();
+  }
+  // The first picture whose name contains `part`, or "".
+  std::string picture(const std::string& part) {
+    if (!fs::exists(root / "out")) return "";
+    for (const auto& e : fs::directory_iterator(root / "out"))
+      if (e.path().filename().string().find(part) != std::string::npos) return e.path().string();
+    return "";
+  }
+  fs::path root;
+};
+
+}  // namespace
+
+TEST_F(PlayTest, AFirstStartEndsOnTheConsentViewWithItsPicture) {
+  const Run r = play("--seconds 3 --size 720x1280");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("screen: YinSiView"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("java: onZunaLogin"), std::string::npos) << "no login before consent";
+  EXPECT_NE(r.out.find("summary: simulated 3.0 s"), std::string::npos) << r.out;
+  const std::string png = picture("YinSiView");
+  ASSERT_FALSE(png.empty()) << r.out;
+  kvt::Image img;
+  ASSERT_TRUE(img.initWithImageFile(png));
+  EXPECT_EQ(img.getWidth(), 720);
+  EXPECT_EQ(img.getHeight(), 1280);
+}
+
+TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {
+  EXPECT_NE(play("--size 0x5").status, 0);
+  EXPECT_NE(play("--bogus 1").status, 0);
+  const Run r = play("--config " + writeConfig(R"({"java": {"onZunaLogin": 5}})"));
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("onZunaLogin"), std::string::npos) << r.out;
+}
