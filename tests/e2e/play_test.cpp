@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct PlayResult {
   int status = -1;
   std::string out;
 };
@@ -27,10 +27,10 @@ class PlayTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  Run play(const std::string& args) {
+  PlayResult play(const std::string& args) {
     const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
                             " --out " + (root / "out").string() + " " + args + " 2>&1";
-    Run r;
+    PlayResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -56,7 +56,7 @@ class PlayTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PlayTest, AFirstStartEndsOnTheConsentViewWithItsPicture) {
-  const Run r = play("--seconds 3 --size 720x1280");
+  const PlayResult r = play("--seconds 3 --size 720x1280");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("screen: YinSiView"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("java: onZunaLogin"), std::string::npos) << "no login before consent";
@@ -72,7 +72,7 @@ TEST_F(PlayTest, AFirstStartEndsOnTheConsentViewWithItsPicture) {
 TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {
   EXPECT_NE(play("--size 0x5").status, 0);
   EXPECT_NE(play("--bogus 1").status, 0);
-  const Run r = play("--config " + writeConfig(R"({"java": {"onZunaLogin": 5}})"));
+  const PlayResult r = play("--config " + writeConfig(R"({"java": {"onZunaLogin": 5}})"));
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("onZunaLogin"), std::string::npos) << r.out;
 }
