@@ -6,7 +6,7 @@
 namespace host {
 
 struct PlayOptions {
-  std::string dataDir = "kelvatrope-data";
+  std::string dataDir = "play-data";
   std::string outDir = "play-out";
   std::string assetDir;  // the build's content pack unless given
   std::string configFile;
