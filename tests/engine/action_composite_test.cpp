@@ -2,6 +2,8 @@
 // exact counts on the simulated clock.
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
+
 #include <string>
 #include <vector>
 
@@ -16,16 +18,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class CompositeTest : public ::testing::Test {
+class CompositeTest : public kvt_test::SceneTest {
  protected:
-  void SetUp() override {
-    scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  void TearDown() override { Director::getInstance()->end(); }
-  static void advance(double seconds) { Director::getInstance()->advance(seconds); }
   CallFunc* note(const std::string& what) {
     return CallFunc::create([this, what] { events.push_back(what); });
   }
@@ -33,8 +27,6 @@ class CompositeTest : public ::testing::Test {
     return CallFunc::create([&n] { ++n; });
   }
 
-  Scene* scene = nullptr;
-  Node* node = nullptr;
   std::vector<std::string> events;
 };
 

@@ -1,6 +1,8 @@
 // Easing curves and eased actions.
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -13,19 +15,9 @@ using namespace kvt;
 
 namespace {
 
-class EaseTest : public ::testing::Test {
+class EaseTest : public kvt_test::SceneTest {
  protected:
-  void SetUp() override {
-    scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  void TearDown() override { Director::getInstance()->end(); }
-  static void advance(double seconds) { Director::getInstance()->advance(seconds); }
 
-  Scene* scene = nullptr;
-  Node* node = nullptr;
 };
 
 struct CurveCase {

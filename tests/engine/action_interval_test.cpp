@@ -3,6 +3,8 @@
 // frame animation.
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,20 +20,10 @@ using namespace kvt;
 
 namespace {
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public kvt_test::SceneTest {
  protected:
-  void SetUp() override {
-    scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  void TearDown() override { Director::getInstance()->end(); }
-  static void advance(double seconds) { Director::getInstance()->advance(seconds); }
   static void stepZero() { Director::getInstance()->step(0); }
 
-  Scene* scene = nullptr;
-  Node* node = nullptr;
 };
 
 using Values = std::vector<float>;

@@ -2,6 +2,8 @@
 // stopping, and callbacks that stop actions or remove nodes mid-step.
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
+
 #include <vector>
 
 #include "kvt/action/Actions.h"
@@ -14,22 +16,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class ActionLifeTest : public ::testing::Test {
+class ActionLifeTest : public kvt_test::SceneTest {
  protected:
-  void SetUp() override {
-    scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  void TearDown() override { Director::getInstance()->end(); }
-  static void advance(double seconds) { Director::getInstance()->advance(seconds); }
   static CallFunc* count(int& n) {
     return CallFunc::create([&n] { ++n; });
   }
 
-  Scene* scene = nullptr;
-  Node* node = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SceneTest.h"
+
 #include <vector>
 
 #include "kvt/scene/Scene.h"
@@ -9,17 +11,8 @@
 using namespace kvt;
 
 namespace {
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public kvt_test::SceneTest {
  protected:
-  void SetUp() override {
-    scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  void TearDown() override { Director::getInstance()->end(); }
-  Scene* scene = nullptr;
-  Node* node = nullptr;
 };
 
 struct TimerCase {
