@@ -15,10 +15,7 @@ using namespace kvt;
 
 namespace {
 
-class EaseTest : public kvt_test::SceneTest {
- protected:
-
-};
+class EaseTest : public kvt_test::SceneTest {};
 
 struct CurveCase {
   const char* what;
