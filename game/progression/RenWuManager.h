@@ -1,14 +1,47 @@
 #pragma once
-// The task sets. Start-up asks for a first set of tasks; the task table is not
-// built yet, so there is nothing to draw.
+// The fifteen tasks and the current set: one task from each of the groups
+// 1-5, 6-10 and 11-15 is active at a time. LocalManager saves every task's
+// progress and active flag, then the refresh time, as one group.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One task; copied by value.
+struct RENWU_TYPE {
+  int32_t id = 0;
+  std::string name;  // "renwu" + id: the key of its text
+  int32_t num = 0;   // progress, 0 up to target
+  int32_t target = 0;
+  bool shuaxin = false;  // belongs to the current set
+};
+
 class RenWuManager {
  public:
+  static constexpr int kGroupSize = 5;
+  static constexpr int kGroups = 3;
+
   static RenWuManager* getInstance();
   virtual ~RenWuManager() = default;
 
-  // Draws a new set of tasks unless one is active (`force` draws anyway).
+  // Appends the fifteen tasks, none active. Run once, by the first
+  // getInstance.
+  void initRenWu();
+
+  // Draws a new set unless one is active (`force` draws anyway): every task
+  // back to 0 and inactive, one task per group made active, the refresh time
+  // 0, then the group is saved.
   virtual void addRenWu(bool force);
+
+  virtual int getRenWuShuaXinTime() const { return _shuaXinTime; }
+  virtual void setRenWuShuaXinTime(int value) { _shuaXinTime = value; }
+  virtual bool getIsRenWuNew() const { return _isRenWuNew; }
+  virtual void setIsRenWuNew(bool value) { _isRenWuNew = value; }
+
+  // The task table, ids 1 to 15 in order.
+  std::vector<RENWU_TYPE> renWuList;
 
  private:
   RenWuManager() = default;
+  int _shuaXinTime = 0;
+  bool _isRenWuNew = false;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The fifty levels, the chosen level and what the last win changed. The
+// table is built in code on first use; LocalManager loads each record's
+// passed flag into it at start and saves them all whenever one changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One level; copied by value everywhere.
+struct GUANKA_TYPE {
+  int32_t id = 0;
+  std::string text;  // the goal in words; descriptive only
+  bool passed = false;
+  std::string limitKey;  // "zong_ren" (customers) or "zong_shijian" (seconds)
+  int32_t limit = 0;
+  std::string goalKey;  // "guoguan_ren", "guoguan_jinbi", "guoguan_liaoli" or "guoguan_zan"
+  int32_t goal = 0;
+  std::string conditionKey;  // "" or "tiaojian_likai"
+};
+
+class GuanKaManager {
+ public:
+  static GuanKaManager* getInstance();
+  virtual ~GuanKaManager() = default;
+
+  // Appends the fifty records, ids 1 to 50, none passed. Run once, by the
+  // first getInstance.
+  void initGuanKa();
+
+  virtual int getXuanZeGuanKa() const { return _xuanZeGuanKa; }
+  virtual void setXuanZeGuanKa(int id) { _xuanZeGuanKa = id; }
+  virtual bool getIsNewGuanKa() const { return _isNewGuanKa; }
+  virtual void setIsNewGuanKa(bool value) { _isNewGuanKa = value; }
+  virtual bool getIsTongGuan() const { return _isTongGuan; }
+  virtual void setIsTongGuan(bool value) { _isTongGuan = value; }
+
+  // The level table, ids 1 to 50 in order.
+  std::vector<GUANKA_TYPE> guanKaList;
+
+ private:
+  GuanKaManager() = default;
+  int _xuanZeGuanKa = 1;
+  bool _isNewGuanKa = false;
+  bool _isTongGuan = false;
+};

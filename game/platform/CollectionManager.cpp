@@ -1,0 +1,12 @@
+#include "platform/CollectionManager.h"
+
+#include <new>
+
+CollectionManager* CollectionManager::getInstance() {
+  static CollectionManager* instance = new (std::nothrow) CollectionManager();
+  return instance;
+}
+
+CollectionManager::CollectionManager() {
+  for (int32_t id = 1; id <= 12; ++id) collectList.push_back({id, 5 + 100 * (id - 1), false});
+}

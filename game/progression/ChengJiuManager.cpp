@@ -1,0 +1,24 @@
+#include "progression/ChengJiuManager.h"
+
+#include <new>
+
+ChengJiuManager* ChengJiuManager::getInstance() {
+  static ChengJiuManager* instance = [] {
+    ChengJiuManager* m = new (std::nothrow) ChengJiuManager();
+    if (m) m->initChengJiu();
+    return m;
+  }();
+  return instance;
+}
+
+void ChengJiuManager::initChengJiu() {
+  const int32_t targets[] = {1, 1, 2, 3, 4, 5, 1, 10, 30, 1, 5, 20, 40, 60, 120, 40, 80, 160, 50, 100, 200, 6};
+  int32_t id = 0;
+  for (int32_t target : targets) {
+    CHENGJIU_TYPE record;
+    record.id = ++id;
+    record.name = "chengjiu" + std::to_string(record.id);
+    record.target = target;
+    chengJiuList.push_back(record);
+  }
+}
