@@ -68,3 +68,9 @@ void GuanKaManager::initGuanKa() {
   };
   guanKaList.insert(guanKaList.end(), std::begin(levels), std::end(levels));
 }
+
+GUANKA_TYPE GuanKaManager::getTongGuanGuanKa() const {
+  for (const GUANKA_TYPE& g : guanKaList)
+    if (!g.passed || g.id >= 50) return g;
+  return GUANKA_TYPE();
+}

@@ -34,6 +34,11 @@ class GuanKaManager {
   virtual bool getIsTongGuan() const { return _isTongGuan; }
   virtual void setIsTongGuan(bool value) { _isTongGuan = value; }
 
+  // A copy of the frontier level: the first record not passed or with id 50
+  // or more, so the lowest level not yet won, and level 50 once all before
+  // it are won. An empty table gives the empty record.
+  GUANKA_TYPE getTongGuanGuanKa() const;
+
   // The level table, ids 1 to 50 in order.
   std::vector<GUANKA_TYPE> guanKaList;
 

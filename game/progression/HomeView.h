@@ -1,0 +1,12 @@
+#pragma once
+// The title screen. Nothing of it is built yet: the screen switch makes an empty one.
+#include "shell/BaseView.h"
+
+class HomeView : public BaseView {
+ public:
+  static HomeView* create() { return createView<HomeView>(); }
+
+ protected:
+  HomeView() = default;
+  friend class BaseView;
+};
