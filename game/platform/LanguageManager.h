@@ -1,7 +1,23 @@
 #pragma once
-// The current language. LocalManager::readLocal hands the saved "language"
-// to setCurrentLanguage at start; a language other than 0 is saved again by
-// setCurrentLanguage itself.
+// The current language and its texts by key.
+//
+// LocalManager::readLocal hands the saved "language" to setCurrentLanguage
+// at start (0 when none is saved, which asks the Java part for the device's
+// language). A language of 1..13 becomes the current one, is told to the Java
+// part, has its file loaded and is saved. Anything else never becomes
+// current: a value outside 0..13 falls back to 2 without being saved, and
+// when the Java part cannot name a language the current one's file is loaded
+// if it is not yet. So the texts are never left empty while a language file
+// ships.
+//
+// A language file is "language/language_" + its word + ".xml": an XML
+// property list, an array of dictionaries with the strings "id" and "info".
+// getInfo searches it in file order at every call; nothing is cached.
+#include <string>
+#include <vector>
+
+#include "kvt/io/PropertyList.h"
+
 enum LANGUAGE_TYPE : int {
   LANGUAGE_NONE = 0,  // take the device's language from the Java part
   LANGUAGE_ZHONGWEN = 1,
@@ -24,13 +40,28 @@ class LanguageManager {
   static LanguageManager* getInstance();
 
   LANGUAGE_TYPE getCurrentLanguage() const { return _current; }
-  // 0 asks the Java part for the device's language (SDKManager::getLanguage,
-  // which comes back here only with a language of 1..13; nothing changes
-  // while Java cannot answer); any other language becomes the current one,
-  // is told to the Java part and is saved.
+  // 0 asks the Java part (SDKManager::getLanguage, which comes back here only
+  // with a language of 1..13); see the top of this file for the rest.
   void setCurrentLanguage(LANGUAGE_TYPE language);
+  // Replaces the texts with the current language's file; a missing or
+  // unreadable file gives no texts.
+  void readLanguage();
+  // The "info" of the first entry whose "id" is `key`; "" when none is (or
+  // the matching entry has no "info").
+  std::string getInfo(const std::string& key) const;
+
+  // The file-name word of a language; "" outside 1..13.
+  static const char* getLanguageWord(int language);
+  const std::vector<kvt::PropertyList::Dictionary>& getTexts() const { return _texts; }
 
  private:
   LanguageManager() = default;
+
   LANGUAGE_TYPE _current = LANGUAGE_YINGYU;
+  std::vector<kvt::PropertyList::Dictionary> _texts;
+  // The language whose file _texts came from; 0 before the first load.
+  int _loaded = LANGUAGE_NONE;
+  // Counts the languages taken, so setCurrentLanguage(0) can tell whether the
+  // Java part named one.
+  unsigned _taken = 0;
 };

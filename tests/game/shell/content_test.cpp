@@ -34,6 +34,9 @@ const std::map<std::string, std::vector<std::string>>& lookups() {
         "yinsizhengce#7", "yinsizhengce#8", "yinsizhengce#9", "yinsizhengce#10", "yinsizhengce#11",
         "yinsizhengce#12", "yinsizhengce#13"}},
       {"yinsizhengce/yinsizhengce_hengping.csb", {"yinsizhengce#1"}},
+      {"kvt_csb/xinshou.csb",
+       {"bg", "duihua1/info", "duihua2/info", "duihua3/info", "duihua4/info"}},
+      {"kvt_csb/xinshou_duihua.csb", {"ren/yanpi", "duihua/info", "duihua/duihua", "duihua/xiayibu"}},
   };
   return m;
 }
