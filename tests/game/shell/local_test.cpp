@@ -309,7 +309,7 @@ TEST_F(SavedKeys, EveryWriterStoresItsKeysSpelledAndTypedAsTheGameReadsThem) {
 TEST_F(SavedKeys, AWriterRewritesItsWholeGroupAndNothingElse) {
   struct Group {
     const char* writer;
-    void (LocalManager::*write)();
+    std::function<void()> write;
     std::vector<std::string> keys;
   };
   auto ids = [](const char* prefix, int last, const char* suffix) {
@@ -324,22 +324,22 @@ TEST_F(SavedKeys, AWriterRewritesItsWholeGroupAndNothingElse) {
   std::vector<std::string> shengji;
   for (const char* name : kShengJiNames) shengji.push_back(std::string("shengji") + name + "_num");
   const Group groups[] = {
-      {"Language", &LocalManager::writeLocal_Language, {"language"}},
-      {"Sound", &LocalManager::writeLocal_Sound, {"sound_flag", "soundeffect_flag", "soundzhen_flag"}},
-      {"Collect", &LocalManager::writeLocal_Collect, ids("collection", 12, "_open")},
-      {"Trophy", &LocalManager::writeLocal_Trophy,
+      {"Language", [] { LocalManager::getInstance()->writeLocal_Language(); }, {"language"}},
+      {"Sound", [] { LocalManager::getInstance()->writeLocal_Sound(); }, {"sound_flag", "soundeffect_flag", "soundzhen_flag"}},
+      {"Collect", [] { LocalManager::getInstance()->writeLocal_Collect(); }, ids("collection", 12, "_open")},
+      {"Trophy", [] { LocalManager::getInstance()->writeLocal_Trophy(); },
        join(join(ids("trophy", 9, "_x"), ids("trophy", 9, "_y")), ids("trophy", 9, "_open"))},
-      {"Daily", &LocalManager::writeLocal_Daily, join({"dailyTime"}, ids("daily", 7, "_open"))},
-      {"ChengJiu", &LocalManager::writeLocal_ChengJiu, ids("chengjiu", 22, "_num")},
-      {"GuanKa", &LocalManager::writeLocal_GuanKa, ids("guanka", 50, "_open")},
-      {"ShengJi", &LocalManager::writeLocal_ShengJi, shengji},
-      {"XinXi", &LocalManager::writeLocal_XinXi, {"jinbi"}},
-      {"ZhangJie", &LocalManager::writeLocal_ZhangJie, {"max_zhangjie", "current_zhangjie"}},
-      {"RenWu", &LocalManager::writeLocal_RenWu,
+      {"Daily", [] { LocalManager::getInstance()->writeLocal_Daily(); }, join({"dailyTime"}, ids("daily", 7, "_open"))},
+      {"ChengJiu", [] { LocalManager::getInstance()->writeLocal_ChengJiu(); }, ids("chengjiu", 22, "_num")},
+      {"GuanKa", [] { LocalManager::getInstance()->writeLocal_GuanKa(); }, ids("guanka", 50, "_open")},
+      {"ShengJi", [] { LocalManager::getInstance()->writeLocal_ShengJi(); }, shengji},
+      {"XinXi", [] { LocalManager::getInstance()->writeLocal_XinXi(); }, {"jinbi"}},
+      {"ZhangJie", [] { LocalManager::getInstance()->writeLocal_ZhangJie(); }, {"max_zhangjie", "current_zhangjie"}},
+      {"RenWu", [] { LocalManager::getInstance()->writeLocal_RenWu(); },
        join(join(ids("renwu", 15, "_num"), ids("renwu", 15, "_shuaxin")), {"renwu_shuaxintime"})},
-      {"PiFu", &LocalManager::writeLocal_PiFu, join(ids("pifu", 5, "_dengji"), ids("pifu", 5, "_shiyong"))},
-      {"XinShou", &LocalManager::writeLocal_XinShou, {"xinshou"}},
-      {"XinShou2", &LocalManager::writeLocal_XinShou2,
+      {"PiFu", [] { LocalManager::getInstance()->writeLocal_PiFu(); }, join(ids("pifu", 5, "_dengji"), ids("pifu", 5, "_shiyong"))},
+      {"XinShou", [] { LocalManager::getInstance()->writeLocal_XinShou(); }, {"xinshou"}},
+      {"XinShou2", [] { LocalManager::getInstance()->writeLocal_XinShou2(); },
        {"renwu_xinshou", "pifu_xinshou", "tiaojian_xinshou", "dierzhang_xinshou", "zanting_xinshou",
         "zhutang_xinshou", "yinliao_xinshou", "jiemojiang_xinshou"}},
   };
@@ -349,7 +349,7 @@ TEST_F(SavedKeys, AWriterRewritesItsWholeGroupAndNothingElse) {
   // writer still stores every key of its group, and no key of a later group.
   GuanKaManager::getInstance()->guanKaList[11].passed = true;
   for (size_t g = 0; g < std::size(groups); ++g) {
-    (LocalManager::getInstance()->*groups[g].write)();
+    groups[g].write();
     for (const std::string& k : groups[g].keys) EXPECT_TRUE(present(k)) << groups[g].writer << ": " << k;
     for (size_t later = g + 1; later < std::size(groups); ++later)
       for (const std::string& k : groups[later].keys)
