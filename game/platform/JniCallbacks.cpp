@@ -45,7 +45,7 @@ JNIEXPORT void JNICALL Java_org_kelvatrope_lib_ZuNaLoginManager_onZunaLoginEnd(J
 
 // A null list reads as an empty one.
 JNIEXPORT void JNICALL Java_org_kelvatrope_lib_APPListManager_setAppList(JNIEnv* env, jobject, jstring list) {
-  NativeCallbacks::setAppList(list ? kvt::JniJava::toUtf8(env, list) : std::string());
+  NativeCallbacks::setAppList(kvt::JniJava::toUtf8(env, list));
 }
 
 JNIEXPORT void JNICALL Java_org_kelvatrope_lib_ADSplashActivity_onSplashClose(JNIEnv*, jobject) {

@@ -34,7 +34,8 @@ void LoadingView::onClear() {
 }
 
 void LoadingView::dropListener() {
-  if (_listener && _listener->isRegistered()) Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+  if (_listener && _listener->isRegistered())
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
   _listener.reset();
 }
 

@@ -9,7 +9,8 @@ class LogoView : public BaseView {
  public:
   static constexpr const char* kBackground = "loader/lan_bg.png";
   static constexpr const char* kIcon = "loader/lan_icon.png";
-  static constexpr const char* kNotice = "Kelvatrope \xC2\xB7 a Kelvatrope Games production\nPlay in moderation, rest your eyes.";
+  static constexpr const char* kNotice =
+      "Kelvatrope \xC2\xB7 a Kelvatrope Games production\nPlay in moderation, rest your eyes.";
   static constexpr double kSplashDelay = 0.75;
 
   static LogoView* create() { return createView<LogoView>(); }

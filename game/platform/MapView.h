@@ -1,10 +1,11 @@
 #pragma once
-// The map screen. Nothing of it is built yet: the screen switch makes an empty one.
+// The map screen.
+// Nothing of it is built yet: the screen switch makes an empty one.
 #include "shell/BaseView.h"
 
 class MapView : public BaseView {
  public:
-  static MapView* create() { return createView<MapView>(); }
+  static MapView* create();
 
  protected:
   MapView() = default;

@@ -1,10 +1,11 @@
 #pragma once
-// The title screen. Nothing of it is built yet: the screen switch makes an empty one.
+// The title screen.
+// Nothing of it is built yet: the screen switch makes an empty one.
 #include "shell/BaseView.h"
 
 class HomeView : public BaseView {
  public:
-  static HomeView* create() { return createView<HomeView>(); }
+  static HomeView* create();
 
  protected:
   HomeView() = default;

@@ -1,10 +1,11 @@
 #pragma once
-// The chapter screen. Nothing of it is built yet: the screen switch makes an empty one.
+// The chapter screen.
+// Nothing of it is built yet: the screen switch makes an empty one.
 #include "shell/BaseView.h"
 
 class ZhangJieView : public BaseView {
  public:
-  static ZhangJieView* create() { return createView<ZhangJieView>(); }
+  static ZhangJieView* create();
 
  protected:
   ZhangJieView() = default;

@@ -8,9 +8,9 @@ class CaiNiXiHuanView : public BaseView {
  public:
   static constexpr const char* kName = "cai_view";
 
-  static CaiNiXiHuanView* create() { return createView<CaiNiXiHuanView>(); }
+  static CaiNiXiHuanView* create();
 
-  void onRun() override { setName(kName); }
+  void onRun() override;
 
  protected:
   CaiNiXiHuanView() = default;
