@@ -48,8 +48,8 @@ EffectManager* EffectManager::getInstance() {
 void EffectManager::playToFlatToInit(Node* node, float sx, float sy) {
   if (!present(node, "playToFlatToInit")) return;
   node->stopAllActions();
-  node->runAction(Sequence::create(ScaleTo::create(0.1, 1.1f * sx, 0.7f * sy), ScaleTo::create(0.1, 0.9f * sx, 1.1f * sy),
-                                   ScaleTo::create(0.1, sx, sy)));
+  node->runAction(Sequence::create(ScaleTo::create(0.1, 1.1f * sx, 0.7f * sy),
+                                   ScaleTo::create(0.1, 0.9f * sx, 1.1f * sy), ScaleTo::create(0.1, sx, sy)));
 }
 
 void EffectManager::playBySmallToBig(Node* node, float sx, float sy) {
@@ -135,9 +135,10 @@ void EffectManager::addZhaYan(Node* node) {
 
 void EffectManager::addPinTu(Node* node) {
   if (!present(node, "addPinTu")) return;
-  node->runAction(Sequence::create(
-      ScaleTo::create(0.5, 1.2f), DelayTime::create(0.2),
-      Spawn::create(ScaleTo::create(0.6, 1.0f), Sequence::create(RotateTo::create(0.3, 180), RotateTo::create(0.3, 360)))));
+  node->runAction(
+      Sequence::create(ScaleTo::create(0.5, 1.2f), DelayTime::create(0.2),
+                       Spawn::create(ScaleTo::create(0.6, 1.0f),
+                                     Sequence::create(RotateTo::create(0.3, 180), RotateTo::create(0.3, 360)))));
 }
 
 void EffectManager::addToolEffect(Node* node) {

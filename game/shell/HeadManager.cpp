@@ -45,7 +45,8 @@ Vec2 clickPoint(const Node* node, HEADPOSITION pos) {
   }
   const Vec2 a = node->getAnchorPoint();
   const Size s = node->getContentSize();
-  const Vec2 p = node->getPosition() + Vec2((fx - a.x) * s.width * node->getScaleX(), (fy - a.y) * s.height * node->getScaleY());
+  const Vec2 p =
+      node->getPosition() + Vec2((fx - a.x) * s.width * node->getScaleX(), (fy - a.y) * s.height * node->getScaleY());
   return toWorld(node, p);
 }
 

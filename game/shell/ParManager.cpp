@@ -121,7 +121,8 @@ void ParManager::addHuanZhuangParticle(Node* node, bool big) {
   };
   EffectLayer* layer = EffectLayer::getInstance();
   for (const std::vector<Vec2>& path : paths) {
-    ParticleSystem* particle = addOnEffectLayer(numbered("particle/huanzhuang/particle_da"), node->convertToWorldSpace(Vec2()));
+    ParticleSystem* particle =
+        addOnEffectLayer(numbered("particle/huanzhuang/particle_da"), node->convertToWorldSpace(Vec2()));
     if (!particle) continue;
     std::vector<Vec2> points;
     for (const Vec2& p : path) points.push_back(layer->convertToNodeSpace(node->convertToWorldSpace(p)));

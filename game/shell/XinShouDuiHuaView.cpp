@@ -47,7 +47,8 @@ void XinShouDuiHuaView::addAction() {
   // works as well.
   Node* next = b ? b->getChildByName("xiayibu") : nullptr;
   if (!next) next = ui->getChildByName("xiayibu");
-  if (next) next->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1, 0.9f), ScaleTo::create(1, 1.1f))));
+  if (next)
+    next->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1, 0.9f), ScaleTo::create(1, 1.1f))));
 }
 
 void XinShouDuiHuaView::addDuiHua(const std::string& key) {

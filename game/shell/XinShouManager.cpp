@@ -59,7 +59,8 @@ const Hint* findFeatureHint(Feature feature, int index) {
   return nullptr;
 }
 
-constexpr const char* kFeatureNames[] = {"task", "skin", "condition", "second chapter", "pause", "soup", "drinks", "sauce"};
+constexpr const char* kFeatureNames[] = {"task",  "skin", "condition", "second chapter",
+                                         "pause", "soup", "drinks",    "sauce"};
 
 template <size_t N>
 const Hint* findHint(const Hint (&table)[N], int index) {

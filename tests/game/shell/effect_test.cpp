@@ -176,7 +176,9 @@ TEST_F(Effects, PageFadeAndCameraFlashCoverTheWindowThenGo) {
   };
   const Cover covers[] = {
       {[this] { fx->addZhuanChang(); }, "hei.png", {{0, 0}, {0.5, 255}, {1.5, 255}, {2.0, -1}}},
-      {[this] { fx->addPrintScreen(); }, "printscreen/effect.png", {{0, 100}, {0.05, 255}, {0.1, 100}, {0.15, 255}, {0.2, -1}}},
+      {[this] { fx->addPrintScreen(); },
+       "printscreen/effect.png",
+       {{0, 100}, {0.05, 255}, {0.1, 100}, {0.15, 255}, {0.2, -1}}},
   };
   EffectLayer* layer = EffectLayer::getInstance();
   for (const Cover& c : covers) {

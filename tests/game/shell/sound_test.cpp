@@ -67,11 +67,27 @@ TEST_P(Switches, ActThenSaveAllThree) {
 INSTANTIATE_TEST_SUITE_P(
     All, Switches,
     ::testing::Values(SwitchCase{"stopSound", [](SoundManager* s) { s->stopSound(); }, false, true, true, 0},
-                      SwitchCase{"playSound", [](SoundManager* s) { s->stopSound(); s->playSound(); }, true, true, true, 1},
-                      SwitchCase{"stopSoundEffect", [](SoundManager* s) { s->stopSoundEffect(); }, true, false, true, 1},
-                      SwitchCase{"playSoundEffect", [](SoundManager* s) { s->stopSoundEffect(); s->playSoundEffect(); }, true, true, true, 1},
+                      SwitchCase{"playSound",
+                                 [](SoundManager* s) {
+                                   s->stopSound();
+                                   s->playSound();
+                                 },
+                                 true, true, true, 1},
+                      SwitchCase{"stopSoundEffect", [](SoundManager* s) { s->stopSoundEffect(); }, true, false, true,
+                                 1},
+                      SwitchCase{"playSoundEffect",
+                                 [](SoundManager* s) {
+                                   s->stopSoundEffect();
+                                   s->playSoundEffect();
+                                 },
+                                 true, true, true, 1},
                       SwitchCase{"stopSoundZhen", [](SoundManager* s) { s->stopSoundZhen(); }, true, true, false, 1},
-                      SwitchCase{"playSoundZhen", [](SoundManager* s) { s->stopSoundZhen(); s->playSoundZhen(); }, true, true, true, 1}),
+                      SwitchCase{"playSoundZhen",
+                                 [](SoundManager* s) {
+                                   s->stopSoundZhen();
+                                   s->playSoundZhen();
+                                 },
+                                 true, true, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sound, PlainSettersNeitherActNorSave) {
@@ -105,13 +121,15 @@ TEST_F(Sound, EffectsOffPlayNothing) {
 }
 
 TEST_F(Sound, PresetsPlayTheirFilesOnceAtUnitPitchPanAndGain) {
-  const std::pair<unsigned (SoundManager::*)(), const char*> presets[] = {
-      {&SoundManager::playClickToolDouDou, "doudou.mp3"},
-      {&SoundManager::playAddError, "cuowutishi.mp3"},
-      {&SoundManager::playAddTool, "daojuchuxian.mp3"},
-      {&SoundManager::playClickTool, "click_btn.mp3"}};
+  // Lambdas, not member pointers: GCC's UBSan build mis-dispatches tables of
+  // member pointers.
+  const std::pair<std::function<unsigned()>, const char*> presets[] = {
+      {[this] { return sound->playClickToolDouDou(); }, "doudou.mp3"},
+      {[this] { return sound->playAddError(); }, "cuowutishi.mp3"},
+      {[this] { return sound->playAddTool(); }, "daojuchuxian.mp3"},
+      {[this] { return sound->playClickTool(); }, "click_btn.mp3"}};
   for (const auto& [play, file] : presets) {
-    const EffectRecord* e = audio().getEffect((sound->*play)());
+    const EffectRecord* e = audio().getEffect(play());
     ASSERT_NE(e, nullptr) << file;
     EXPECT_EQ(e->file, file);
     EXPECT_FALSE(e->loop);

@@ -210,10 +210,39 @@ TEST_F(Tutorial, TheRingFadesInAndTheBubblePopsUp) {
   EXPECT_NEAR(bubble->getScale(), 1.2f, kTol);
 }
 
+enum Feature { RenWu, PiFu, TiaoJian, DiErZhang, ZanTing, ZhuTang, YinLiao, JieMoJiang };
+
+// A switch rather than a table of member pointers, which GCC's UBSan build
+// mis-dispatches.
+void setFeature(XinShouManager* x, Feature f, int v) {
+  switch (f) {
+    case RenWu: x->setRenWuXinShouIndex(v); break;
+    case PiFu: x->setPiFuXinShouIndex(v); break;
+    case TiaoJian: x->setTiaoJianXinShouIndex(v); break;
+    case DiErZhang: x->setDiErZhangXinShouIndex(v); break;
+    case ZanTing: x->setZanTingXinShouIndex(v); break;
+    case ZhuTang: x->setZhuTangXinShouIndex(v); break;
+    case YinLiao: x->setYinLiaoXinShouIndex(v); break;
+    case JieMoJiang: x->setJieMoJiangXinShouIndex(v); break;
+  }
+}
+
+void stepFeature(XinShouManager* x, Feature f, Node* n) {
+  switch (f) {
+    case RenWu: x->addStepRenWu(n); break;
+    case PiFu: x->addStepPiFu(n); break;
+    case TiaoJian: x->addStepTiaoJian(n); break;
+    case DiErZhang: x->addStepDiErZhang(n); break;
+    case ZanTing: x->addStepZanTing(n); break;
+    case ZhuTang: x->addStepZhuTang(n); break;
+    case YinLiao: x->addStepYinLiao(n); break;
+    case JieMoJiang: x->addStepJieMoJiang(n); break;
+  }
+}
+
 struct FeatureCase {
   const char* name;
-  void (XinShouManager::*set)(int);
-  void (XinShouManager::*step)(Node*);
+  Feature feature;
   int value;
   int bubble;  // -1: nothing shown
   const char* key;
@@ -225,8 +254,8 @@ class Features : public Tutorial, public ::testing::WithParamInterface<FeatureCa
 
 TEST_P(Features, HintOfTheFeatureIndex) {
   const FeatureCase& c = GetParam();
-  (xs->*c.set)(c.value);
-  (xs->*c.step)(target);
+  setFeature(xs, c.feature, c.value);
+  stepFeature(xs, c.feature, target);
   EXPECT_EQ(count(EffectLayer::getInstance(), "click_head"), c.bubble < 0 ? 0u : 1u);
   if (c.bubble < 0) {
     EXPECT_EQ(quan(), nullptr);
@@ -239,25 +268,24 @@ TEST_P(Features, HintOfTheFeatureIndex) {
   }
 }
 
-using X = XinShouManager;
 INSTANTIATE_TEST_SUITE_P(
     Table, Features,
     ::testing::Values(
-        FeatureCase{"RenWu32", &X::setRenWuXinShouIndex, &X::addStepRenWu, 32, 0, ""},
-        FeatureCase{"RenWu33", &X::setRenWuXinShouIndex, &X::addStepRenWu, 33, -1, ""},
-        FeatureCase{"RenWu34", &X::setRenWuXinShouIndex, &X::addStepRenWu, 34, 2, "xinshou11"},
+        FeatureCase{"RenWu32", RenWu, 32, 0, ""},
+        FeatureCase{"RenWu33", RenWu, 33, -1, ""},
+        FeatureCase{"RenWu34", RenWu, 34, 2, "xinshou11"},
         // Another feature's value shows nothing here.
-        FeatureCase{"RenWuAt37", &X::setRenWuXinShouIndex, &X::addStepRenWu, 37, -1, ""},
-        FeatureCase{"PiFu37", &X::setPiFuXinShouIndex, &X::addStepPiFu, 37, 2, "xinshou12"},
-        FeatureCase{"PiFu40", &X::setPiFuXinShouIndex, &X::addStepPiFu, 40, 0, ""},
-        FeatureCase{"PiFu41", &X::setPiFuXinShouIndex, &X::addStepPiFu, 41, -1, ""},
-        FeatureCase{"TiaoJian43", &X::setTiaoJianXinShouIndex, &X::addStepTiaoJian, 43, 2, "xinshou13"},
-        FeatureCase{"DiErZhang46", &X::setDiErZhangXinShouIndex, &X::addStepDiErZhang, 46, 2, "xinshou14"},
-        FeatureCase{"ZanTing49", &X::setZanTingXinShouIndex, &X::addStepZanTing, 49, 2, "xinshou15"},
-        FeatureCase{"ZhuTang52", &X::setZhuTangXinShouIndex, &X::addStepZhuTang, 52, 1, "xinshou16"},
-        FeatureCase{"YinLiao55", &X::setYinLiaoXinShouIndex, &X::addStepYinLiao, 55, 1, "xinshou17"},
-        FeatureCase{"JieMoJiang58", &X::setJieMoJiangXinShouIndex, &X::addStepJieMoJiang, 58, 1, "xinshou18"},
-        FeatureCase{"JieMoJiang57", &X::setJieMoJiangXinShouIndex, &X::addStepJieMoJiang, 57, -1, ""}),
+        FeatureCase{"RenWuAt37", RenWu, 37, -1, ""},
+        FeatureCase{"PiFu37", PiFu, 37, 2, "xinshou12"},
+        FeatureCase{"PiFu40", PiFu, 40, 0, ""},
+        FeatureCase{"PiFu41", PiFu, 41, -1, ""},
+        FeatureCase{"TiaoJian43", TiaoJian, 43, 2, "xinshou13"},
+        FeatureCase{"DiErZhang46", DiErZhang, 46, 2, "xinshou14"},
+        FeatureCase{"ZanTing49", ZanTing, 49, 2, "xinshou15"},
+        FeatureCase{"ZhuTang52", ZhuTang, 52, 1, "xinshou16"},
+        FeatureCase{"YinLiao55", YinLiao, 55, 1, "xinshou17"},
+        FeatureCase{"JieMoJiang58", JieMoJiang, 58, 1, "xinshou18"},
+        FeatureCase{"JieMoJiang57", JieMoJiang, 57, -1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tutorial, FeatureSettersDoNotSave) {
