@@ -1,7 +1,46 @@
 #include "level/GuanKaManager.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
+
+#include "level/CaiManager.h"
+#include "progression/ChengJiuManager.h"
+#include "progression/RenWuManager.h"
+#include "progression/ZhengJieManager.h"
+#include "shell/LocalManager.h"
+
+namespace {
+// The achievement and task steps of a win. ChengJiuManager and RenWuManager
+// have no changeChengJiu / changeRenWu yet; these are their rules.
+//
+// An achievement not yet reached moves on by n and becomes the newest
+// reached one when it gets there.
+void changeChengJiu(int id, int n) {
+  ChengJiuManager* chengJiu = ChengJiuManager::getInstance();
+  for (CHENGJIU_TYPE& c : chengJiu->chengJiuList) {
+    if (c.id != id || c.num >= c.target) continue;
+    c.num += n;
+    if (c.num >= c.target) chengJiu->setChengJiuNew(id);
+  }
+}
+
+// A task of the current set moves on by n up to its target; when that
+// completes the set, the task button gets its badge.
+void changeRenWu(int id, int n) {
+  RenWuManager* renWu = RenWuManager::getInstance();
+  bool moved = false;
+  for (RENWU_TYPE& r : renWu->renWuList) {
+    if (r.id != id || !r.shuaxin || r.num >= r.target) continue;
+    r.num = std::min(r.num + n, r.target);
+    moved = true;
+  }
+  if (!moved) return;
+  const bool done = std::all_of(renWu->renWuList.begin(), renWu->renWuList.end(),
+                                [](const RENWU_TYPE& r) { return !r.shuaxin || r.num >= r.target; });
+  if (done) renWu->setIsRenWuNew(true);
+}
+}  // namespace
 
 GuanKaManager* GuanKaManager::getInstance() {
   static GuanKaManager* instance = [] {
@@ -67,4 +106,43 @@ void GuanKaManager::initGuanKa() {
       {50, "120秒时间内，获得30个赞，不能上错料理", false, "zong_shijian", 120, "guoguan_zan", 30, "tiaojian_likai"},
   };
   guanKaList.insert(guanKaList.end(), std::begin(levels), std::end(levels));
+}
+
+GUANKA_TYPE GuanKaManager::getGuanKa(int id) const {
+  for (const GUANKA_TYPE& g : guanKaList)
+    if (g.id == id) return g;
+  return GUANKA_TYPE();
+}
+
+GUANKA_TYPE GuanKaManager::getTongGuanGuanKa() const {
+  for (const GUANKA_TYPE& g : guanKaList)
+    if (!g.passed || g.id >= 50) return g;
+  return GUANKA_TYPE();
+}
+
+void GuanKaManager::changeGuanKa(int id) {
+  LocalManager* local = LocalManager::getInstance();
+  changeChengJiu(1, 1);
+  local->writeLocal_ChengJiu();
+  for (int task = 1; task <= 3; ++task) changeRenWu(task, 1);
+  local->writeLocal_RenWu();
+
+  for (GUANKA_TYPE& g : guanKaList) {
+    if (g.id != id || g.passed) continue;
+    g.passed = true;
+    local->writeLocal_GuanKa();
+    setIsNewGuanKa(true);
+    CaiManager::getInstance()->decodeJieSuoCai();
+    switch (id) {
+      case 10: ZhengJieManager::getInstance()->addZhangJie(2); break;
+      case 20: ZhengJieManager::getInstance()->addZhangJie(3); break;
+      case 30: ZhengJieManager::getInstance()->addZhangJie(4); break;
+      case 40: ZhengJieManager::getInstance()->addZhangJie(5); break;
+      case 50:
+        setIsTongGuan(true);
+        ZhengJieManager::getInstance()->addZhangJie(6);
+        break;
+      default: break;
+    }
+  }
 }
