@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/SDKManager.h"
 #include "shell/LocalManager.h"
 
 LanguageManager* LanguageManager::getInstance() {
@@ -10,7 +11,11 @@ LanguageManager* LanguageManager::getInstance() {
 }
 
 void LanguageManager::setCurrentLanguage(LANGUAGE_TYPE language) {
-  if (language == LANGUAGE_NONE) return;
+  if (language == LANGUAGE_NONE) {
+    SDKManager::getInstance()->getLanguage();
+    return;
+  }
   _current = language;
+  SDKManager::getInstance()->ChangeLanguage();
   LocalManager::getInstance()->writeLocal_Language();
 }

@@ -24,9 +24,10 @@ class LanguageManager {
   static LanguageManager* getInstance();
 
   LANGUAGE_TYPE getCurrentLanguage() const { return _current; }
-  // 0 asks the Java part for the device's language (nothing changes while
-  // it cannot answer); any other language becomes the current one and is
-  // saved.
+  // 0 asks the Java part for the device's language (SDKManager::getLanguage,
+  // which comes back here only with a language of 1..13; nothing changes
+  // while Java cannot answer); any other language becomes the current one,
+  // is told to the Java part and is saved.
   void setCurrentLanguage(LANGUAGE_TYPE language);
 
  private:

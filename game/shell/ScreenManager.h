@@ -35,13 +35,25 @@ class ScreenManager {
   // True when every ancestor is visible; the node's own flag is not read.
   bool getScreenNodeVisible(kvt::Node* node) const;
 
-  // Switches to `scene`: banner down, popup index back to 0, the effect and
-  // tutorial layers cleared; then, without loading, MainLayer is cleared and
-  // the new screen built at once; with loading, a curtain on EffectLayer
-  // clears UiLayer and MainLayer after 0.6 s, purges caches 0.4 s later,
-  // builds the screen 0.3 s after that and goes 0.2 s later.
+  static constexpr int kCurtainZ = 200;
+  static constexpr double kInterstitialDelay = 0.5;
+  static constexpr const char* kBackgroundMusic = "sound/bg.mp3";
+
+  // Switches to `scene`: the reward target forgotten, banner down, popup
+  // index back to 0, any select frame gone, an interstitial asked for 0.5 s
+  // later (SDKManager decides), the effect and tutorial layers cleared. Then:
+  //  - without loading: MainLayer cleared and the new screen built at once;
+  //    popups and looping effects stay;
+  //  - with loading: a LoadingView on EffectLayer (z 200) covers the old
+  //    screen; 0.6 s later UiLayer and MainLayer are cleared, the looping
+  //    effects stopped and the hands removed; 0.4 s later the caches are
+  //    purged; 0.3 s later the new screen is built; 0.2 s later the curtain
+  //    starts to clear. A second switch meanwhile removes the curtain and
+  //    with it the steps still pending.
   void changeScene(int scene, bool loading);
-  // Builds the screen of currentScene and makes it MainLayer's UI node.
+  // Builds the screen of currentScene (music first, except for the logo)
+  // and makes it MainLayer's UI node; an id that builds nothing leaves
+  // MainLayer without a screen.
   void loadingCallBack();
 
   // Read by the banner and interstitial rules and the failure popup's retry.
@@ -49,6 +61,8 @@ class ScreenManager {
 
  private:
   ScreenManager() = default;
-  // The view of a screen id; null for ids that build nothing.
+  // The view of a screen id, with what its build asks first (banner, title
+  // services, rating counter, suggested-apps popup); null for ids that
+  // build nothing. A level id picks its chapter's view: 1-10, 11-20, ...
   kvt::Node* createScreen(int scene);
 };

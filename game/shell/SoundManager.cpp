@@ -17,3 +17,17 @@ unsigned SoundManager::playEffect(const std::string& file) {
 unsigned SoundManager::playClickToolDouDou() { return playEffect("doudou.mp3"); }
 
 void SoundManager::stopAllEffect() { kvt::AudioEngine::getInstance().stopAllEffects(); }
+
+void SoundManager::playBgSound(const std::string& file) {
+  kvt::AudioEngine& audio = kvt::AudioEngine::getInstance();
+  audio.playBackgroundMusic(file, true);
+  if (!getSoundFlag()) audio.setBackgroundMusicVolume(0.0f);
+}
+
+void SoundManager::stopBgSoundAD() {
+  if (getSoundFlag()) kvt::AudioEngine::getInstance().setBackgroundMusicVolume(0.0f);
+}
+
+void SoundManager::playBgSoundAD() {
+  if (getSoundFlag()) kvt::AudioEngine::getInstance().setBackgroundMusicVolume(1.0f);
+}

@@ -29,6 +29,14 @@ class SoundManager {
 
   bool getEffectOn() const { return _effectOn; }
 
+  // Starts `file` as the looping background music, replacing any; silent
+  // while music is off.
+  virtual void playBgSound(const std::string& file);
+  // Mutes and unmutes the music around a rewarded video or an interstitial;
+  // with music off nothing changes.
+  virtual void stopBgSoundAD();
+  virtual void playBgSoundAD();
+
  private:
   SoundManager() = default;
   bool _soundFlag = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kvt/render/Image.h"
 
@@ -75,4 +76,32 @@ TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {
   const PlayResult r = play("--config " + writeConfig(R"({"java": {"onZunaLogin": 5}})"));
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("onZunaLogin"), std::string::npos) << r.out;
+}
+
+TEST_F(PlayTest, WithConsentStoredTheLoginLeadsToTheLogoAndItsSplash) {
+  const PlayResult r = play("--seconds 3 --size 720x1280 --config " + writeConfig(R"({"settings": {"yinsi_agree": true}})"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  // In this order: the login asked at launch, Java's answer, the logo screen,
+  // the splash it asks for.
+  size_t at = 0;
+  for (const char* step : {"java: onZunaLogin()", "java -> onZunaLoginEnd", "java: hideBanner()", "screen: LogoView",
+                           "java: showSplash()"}) {
+    const size_t found = r.out.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << r.out;
+    at = found;
+  }
+  EXPECT_EQ(r.out.find("screen: YinSiView"), std::string::npos) << r.out;
+  const std::string png = picture("LogoView");
+  ASSERT_FALSE(png.empty()) << r.out;
+  kvt::Image img;
+  ASSERT_TRUE(img.initWithImageFile(png));
+  ASSERT_EQ(img.getWidth(), 720);
+  ASSERT_EQ(img.getHeight(), 1280);
+  // The publisher's light background, and its icon in the middle.
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = img.getData() + (static_cast<size_t>(y) * 720 + x) * 4;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(pixel(40, 1200), (std::vector<int>{0xea, 0xf5, 0xfb}));
+  EXPECT_EQ(pixel(360, 520), (std::vector<int>{0x2b, 0x8f, 0xc4}));
 }

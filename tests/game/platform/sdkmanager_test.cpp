@@ -7,7 +7,14 @@
 #include <optional>
 
 #include "kvt/scene/Scene.h"
+#include "kvt/audio/AudioEngine.h"
+#include "kvt/base/Log.h"
+#include "platform/LanguageManager.h"
+#include "platform/RewardVideoManager.h"
+#include "platform/NativeCallbacks.h"
 #include "platform/SDKManager.h"
+#include "shell/DataManager.h"
+#include "shell/SoundManager.h"
 #include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
@@ -86,8 +93,51 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"onYinSiZhengCe", [] { sdk()->onYinSiZhengCe(); }},
                       CallCase{"onYinSiZhengCeErTong", [] { sdk()->onYinSiZhengCeErTong(); }},
                       CallCase{"showAuthority", [] { sdk()->showAuthority(); }},
-                      CallCase{"hideBanner", [] { sdk()->hideBanner(); }}),
+                      CallCase{"hideBanner", [] { sdk()->hideBanner(); }},
+                      CallCase{"showCommon", [] { sdk()->showCommon(); }},
+                      CallCase{"onCommon", [] { sdk()->onCommon(); }}, CallCase{"onMore", [] { sdk()->onMore(); }},
+                      CallCase{"showSplash", [] { sdk()->showSplash(); }},
+                      CallCase{"onAllInit", [] { sdk()->onAllInit(); }},
+                      CallCase{"ShowZfcmJiSuan", [] { sdk()->ShowZfcmJiSuan(); }},
+                      CallCase{"showRewardVideo", [] { sdk()->showRewardVideo(); }},
+                      CallCase{"showInterstitial", [] { sdk()->showInterstial(); }},
+                      CallCase{"onZhen", [] { sdk()->onZhen(); }}),
     [](const ::testing::TestParamInfo<CallCase>& i) { return std::string(i.param.method); });
+
+TEST(JavaCallsBeforeTheCall, AreDoneEvenWhenTheMethodIsMissing) {
+  GameHarness h;
+  AudioEngine::getInstance().setBackgroundMusicVolume(1);
+  RewardVideoManager::getInstance()->setRewardVideoSuccess(true);
+  sdk()->showRewardVideo();
+  EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 0);
+  EXPECT_FALSE(sdk()->isRewardVideoLoader());
+  EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());  // a mute, not the switch
+
+  DataManager::getInstance()->setInterstitialSuccess(true);
+  LogCapture log;
+  sdk()->showInterstial();
+  EXPECT_FALSE(DataManager::getInstance()->getInterstitialSuccess());
+  EXPECT_TRUE(log.contains("SDKManager: showInterstitial"));
+}
+
+TEST(JavaCallsWithArguments, PassTheirTextAndPickTheirMethod) {
+  GameHarness h;
+  std::vector<std::string> links;
+  h.java().registerVoidString(GameHarness::kHelper, "onApp", "(Ljava/lang/String;)V",
+                              [&](const std::string& s) { links.push_back(s); });
+  sdk()->onApp("https://example.org/app?id=\xE5\xAF\xBF");
+  EXPECT_EQ(links, std::vector<std::string>{"https://example.org/app?id=\xE5\xAF\xBF"});
+
+  // The vibration switch off: nothing at all, not even a look-up.
+  SoundManager::getInstance()->setSoundZhenFlag(false);
+  sdk()->onZhen();
+  EXPECT_EQ(h.callCount("onZhen"), 0u);
+
+  // The language call names the language only as Chinese or not.
+  sdk()->ChangeLanguage();
+  EXPECT_EQ(h.callCount("ChangeLanguage_en"), 1u);
+  EXPECT_EQ(h.callCount("ChangeLanguage_cn"), 0u);
+}
 
 class Banner : public ::testing::Test {
  protected:
@@ -136,5 +186,92 @@ TEST_F(Banner, OnTheLevelScreenALoadedBannerLiftsTheThreeLowerLayers) {
     EXPECT_EQ(layer->getPositionY(), 0);
   EXPECT_EQ(h.callCount("hideBanner"), 1u);
 }
+
+std::vector<Node*> liftedLayers() {
+  return {MainLayer::getInstance(), UiLayer::getInstance(), XinShouLayer::getInstance()};
+}
+
+void expectLift(float y) {
+  for (Node* layer : liftedLayers()) EXPECT_EQ(layer->getPositionY(), y);
+  EXPECT_EQ(EffectLayer::getInstance()->getPositionY(), 0);
+}
+
+TEST_F(Banner, ABannerLoadedWhileWantedLiftsAtOnceAndOnlyTheFirstCounts) {
+  ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
+  EXPECT_EQ(h.callCount("showBanner"), 1u);
+  expectLift(0);  // asked for, not loaded yet
+  h.java().clearCalls();
+  NativeCallbacks::onBannerSuccess();
+  expectLift(65);
+  EXPECT_TRUE(placeholder()->isVisible());
+  EXPECT_EQ(h.callCount("getBannerHeight"), 3u);  // once per layer
+  SDKManager::getInstance()->hideBanner();
+  NativeCallbacks::onBannerSuccess();  // already loaded: nothing
+  expectLift(0);
+}
+
+TEST_F(Banner, ABannerLoadedWhileNotWantedWaitsForTheNextLevel) {
+  ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
+  NativeCallbacks::onBannerSuccess();
+  expectLift(0);
+  EXPECT_FALSE(placeholder()->isVisible());
+  ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
+  expectLift(65);
+}
+
+TEST_F(Banner, AClosedBannerStaysClosedForTheRun) {
+  ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
+  NativeCallbacks::onBannerSuccess();
+  expectLift(65);
+  h.java().clearCalls();
+  NativeCallbacks::onBannerClose();
+  expectLift(0);
+  EXPECT_FALSE(placeholder()->isVisible());
+  EXPECT_FALSE(SDKManager::getInstance()->getBannerVisible());
+  EXPECT_FALSE(SDKManager::getInstance()->getBannerSuccess());
+  EXPECT_TRUE(h.java().calls().empty());  // Java closed it; nothing to tell
+  DataManager* data = DataManager::getInstance();
+  EXPECT_TRUE(data->getBannerClose());
+  EXPECT_FALSE(data->getBannerCloseTime());
+  h.advance(SDKManager::kBannerCloseTime - 1.0 / 60);
+  EXPECT_FALSE(data->getBannerCloseTime());
+  h.frames(1);
+  EXPECT_TRUE(data->getBannerCloseTime());
+
+  // Another level, and a banner loading again: no ask, no lift.
+  ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
+  NativeCallbacks::onBannerSuccess();
+  EXPECT_EQ(h.callCount("showBanner"), 0u);
+  expectLift(0);
+  EXPECT_TRUE(data->getBannerClose());
+}
+
+struct LiftCase {
+  const char* label;
+  bool present;
+  std::optional<std::string> answer;
+  float lift;
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os) { *os << c.label; }
+
+class BannerLift : public ::testing::TestWithParam<LiftCase> {};
+
+TEST_P(BannerLift, OnALevelIsTheBannerHeight) {
+  const LiftCase& c = GetParam();
+  GameHarness h;
+  h.storeBool("yinsi_agree", true);
+  if (c.present) h.answerString("getBannerHeight", [a = c.answer] { return a; });
+  h.answerVoid("showBanner");
+  ASSERT_TRUE(h.boot());
+  ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
+  NativeCallbacks::onBannerSuccess();
+  expectLift(c.lift);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BannerLift,
+                         ::testing::Values(LiftCase{"fifty", true, "50", 65}, LiftCase{"missing", false, {}, 15},
+                                           LiftCase{"null", true, std::nullopt, 15}),
+                         [](const auto& i) { return std::string(i.param.label); });
 
 }  // namespace

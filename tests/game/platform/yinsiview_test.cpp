@@ -12,6 +12,7 @@
 #include "kvt/io/Settings.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
+#include "platform/LogoView.h"
 #include "platform/YinSiView.h"
 #include "shell/ButtonLayer.h"
 #include "shell/MainLayer.h"
@@ -146,7 +147,7 @@ TEST_F(Consent, ThePermissionPanelTogglesAndItsOkGrantsThenLeavesForTheLogo) {
   h.advance(0.3);
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, LOGO_SCENE);
   h.advance(0.5);
-  EXPECT_EQ(MainLayer::getInstance()->getUINode(), nullptr);
+  EXPECT_NE(dynamic_cast<LogoView*>(MainLayer::getInstance()->getUINode()), nullptr);
 }
 
 TEST_F(Consent, PermissionOkWithTheBoxClearLeavesAtOnceWithoutAsking) {

@@ -1,0 +1,3 @@
+#include "level/GuanKa1View.h"
+
+GuanKa1View* GuanKa1View::create() { return createView<GuanKa1View>(); }

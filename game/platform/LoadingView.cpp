@@ -1,0 +1,57 @@
+#include "platform/LoadingView.h"
+
+#include <new>
+
+#include "kvt/action/Actions.h"
+#include "kvt/input/EventDispatcher.h"
+#include "kvt/render/FadeOutTRTiles.h"
+#include "kvt/time/Director.h"
+#include "shell/ReaderManager.h"
+
+using namespace kvt;
+
+LoadingView* LoadingView::create() {
+  auto* view = new (std::nothrow) LoadingView();
+  if (!view) return nullptr;
+  view->addChild(ReaderManager::getActionNodeFromStudio(kBackground, ALIGN_CENTER, SCALE_BIG, true, 680, 1210));
+  Node* animation = ReaderManager::getActionNodeFromStudio(kAnimation, ALIGN_CENTER, SCALE_SMALL, true, 680, 1210);
+  animation->setScale(animation->getScaleX() * 0.6f, animation->getScaleY() * 0.6f);
+  view->addChild(animation);
+  view->autorelease();
+  return view;
+}
+
+LoadingView::~LoadingView() { dropListener(); }
+
+bool LoadingView::onTouchBegan(Touch*, Event*) { return true; }
+void LoadingView::onTouchMoved(Touch*, Event*) {}
+void LoadingView::onTouchEnded(Touch*, Event*) {}
+void LoadingView::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void LoadingView::onClear() {
+  runAction(FadeOutTRTiles::create(kClearTime, Size(8, 8)));
+  runAction(Sequence::create(DelayTime::create(kClearTime), RemoveSelf::create()));
+}
+
+void LoadingView::dropListener() {
+  if (_listener && _listener->isRegistered())
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+  _listener.reset();
+}
+
+void LoadingView::onEnter() {
+  NodeGrid::onEnter();
+  dropListener();
+  _listener = EventListenerTouchOneByOne::create();
+  _listener->setSwallowTouches(true);
+  _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+  _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+  _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+  _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+}
+
+void LoadingView::onExit() {
+  dropListener();
+  NodeGrid::onExit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The loading curtain of a screen switch. ScreenManager adds it to EffectLayer
+// at z 200 and runs the switch's steps on it; while it is up no touch gets
+// past it to the views below (it claims and swallows every touch at
+// scene-graph priority, and it is the topmost node). onClear() fades it out
+// tile by tile towards the top right over 1.5 s and then removes it.
+//
+// Contents: the background "loading/loading_bj.csb" (centred, covering the
+// window) and the animation "loading/loading.csb" (centred, fitted, at 0.6),
+// both with their timelines looping.
+#include "kvt/base/Ref.h"
+#include "kvt/input/EventListener.h"
+#include "kvt/render/NodeGrid.h"
+
+namespace kvt {
+class Touch;
+}  // namespace kvt
+
+class LoadingView : public kvt::NodeGrid {
+ public:
+  static constexpr const char* kBackground = "loading/loading_bj.csb";
+  static constexpr const char* kAnimation = "loading/loading.csb";
+  static constexpr double kClearTime = 1.5;
+
+  static LoadingView* create();
+  ~LoadingView() override;
+
+  virtual bool onTouchBegan(kvt::Touch* touch, kvt::Event* event);
+  virtual void onTouchMoved(kvt::Touch* touch, kvt::Event* event);
+  virtual void onTouchEnded(kvt::Touch* touch, kvt::Event* event);
+  virtual void onTouchCancelled(kvt::Touch* touch, kvt::Event* event);
+
+  void onClear();
+
+  void onEnter() override;
+  void onExit() override;
+
+ protected:
+  LoadingView() = default;
+
+ private:
+  void dropListener();
+  kvt::RefPtr<kvt::EventListenerTouchOneByOne> _listener;
+};

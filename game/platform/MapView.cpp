@@ -1,0 +1,3 @@
+#include "platform/MapView.h"
+
+MapView* MapView::create() { return createView<MapView>(); }

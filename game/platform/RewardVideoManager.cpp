@@ -1,0 +1,16 @@
+#include "platform/RewardVideoManager.h"
+
+#include <new>
+
+#include "shell/UiLayer.h"
+
+RewardVideoManager* RewardVideoManager::getInstance() {
+  static RewardVideoManager* instance = new (std::nothrow) RewardVideoManager();
+  return instance;
+}
+
+void RewardVideoManager::onRewardVideoClose(bool watched) {
+  UiLayer::getInstance()->removeChildByName("video_loading");
+  if (!getOpenLock() || !watched) return;
+  // Paying the target by its kind comes with the views that name themselves.
+}

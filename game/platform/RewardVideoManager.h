@@ -1,0 +1,32 @@
+#pragma once
+// The rewarded-video flow: who gets the reward of the next completed video,
+// and whether the Java part has a video loaded.
+//
+// The target is held weakly: a popup that names itself and is closed before
+// the Java part answers leaves no dangling pointer, the close finds none.
+// The popups that take rewards come with the level screens; until then a
+// closed video only takes the spinner away.
+#include "kvt/base/Ref.h"
+#include "kvt/scene/Node.h"
+
+class RewardVideoManager {
+ public:
+  static RewardVideoManager* getInstance();
+  virtual ~RewardVideoManager() = default;
+
+  virtual kvt::Node* getOpenLock() const { return _openLock.get(); }
+  virtual void setOpenLock(kvt::Node* node) { _openLock.reset(node); }
+  virtual bool getRewardVideoSuccess() const { return _rewardVideoSuccess; }
+  virtual void setRewardVideoSuccess(bool v) { _rewardVideoSuccess = v; }
+
+  // The Java part closed a video (watched: to its end) or an interstitial
+  // (always watched): the spinner "video_loading" leaves UiLayer, and a
+  // watched video pays the target.
+  void onRewardVideoClose(bool watched);
+
+ private:
+  RewardVideoManager() = default;
+
+  kvt::WeakRef<kvt::Node> _openLock;
+  bool _rewardVideoSuccess = false;
+};

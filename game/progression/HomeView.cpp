@@ -1,0 +1,3 @@
+#include "progression/HomeView.h"
+
+HomeView* HomeView::create() { return createView<HomeView>(); }

@@ -1,0 +1,3 @@
+#include "progression/ZhangJieView.h"
+
+ZhangJieView* ZhangJieView::create() { return createView<ZhangJieView>(); }
