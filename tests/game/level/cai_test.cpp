@@ -3,6 +3,7 @@
 // a dish's first level, and levels the file has no row for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,4 +243,19 @@ TEST_F(Cai, ItemsPerOrderAtTheBandBoundaries) {
     EXPECT_EQ(cai->getGuanKaDianCaiNum(), c.items) << "level " << c.level << ", rand " << c.rand;
     EXPECT_EQ(draws, 1) << "level " << c.level;
   }
+}
+
+TEST_F(Cai, EveryPictureOfAnItemIsInTheContentPack) {
+  CaiManager* cai = CaiManager::getInstance();
+  int pictures = 0;
+  for (int level = 1; level <= 3; ++level) {
+    for (const char* name : {"weizengtang", "yinliao"}) setShengJi(name, level);
+    for (int id = 1; id <= 125; ++id) {
+      const std::string image = cai->getCaiImage(id);
+      if (image.empty()) continue;
+      ++pictures;
+      EXPECT_TRUE(std::filesystem::exists(std::string(KVT_ASSET_DIR) + "/" + image)) << image;
+    }
+  }
+  EXPECT_EQ(pictures, 3 * (62 + 5));
 }
