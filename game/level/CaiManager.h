@@ -58,7 +58,8 @@ class CaiManager {
   int getGuanKaDianCaiNum();
   // The first level whose row lists `id`; 100 when none does.
   int getCaiChuXianDengJi(int id) const;
-  // The image of an item; sauce-free soup (122) and unknown ids have none.
+  // The image of an item; the soup as ordered (122) and unknown ids have
+  // none.
   // The bowls and the drink show the picture of their upgrade's level.
   std::string getCaiImage(int id) const;
   // The price of an item: a sushi doubles with each tier; a sauce costs by
