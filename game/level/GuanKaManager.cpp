@@ -10,38 +10,6 @@
 #include "progression/ZhengJieManager.h"
 #include "shell/LocalManager.h"
 
-namespace {
-// The achievement and task steps of a win. ChengJiuManager and RenWuManager
-// have no changeChengJiu / changeRenWu yet; these are their rules.
-//
-// An achievement not yet reached moves on by n and becomes the newest
-// reached one when it gets there.
-void changeChengJiu(int id, int n) {
-  ChengJiuManager* chengJiu = ChengJiuManager::getInstance();
-  for (CHENGJIU_TYPE& c : chengJiu->chengJiuList) {
-    if (c.id != id || c.num >= c.target) continue;
-    c.num += n;
-    if (c.num >= c.target) chengJiu->setChengJiuNew(id);
-  }
-}
-
-// A task of the current set moves on by n up to its target; when that
-// completes the set, the task button gets its badge.
-void changeRenWu(int id, int n) {
-  RenWuManager* renWu = RenWuManager::getInstance();
-  bool moved = false;
-  for (RENWU_TYPE& r : renWu->renWuList) {
-    if (r.id != id || !r.shuaxin || r.num >= r.target) continue;
-    r.num = std::min(r.num + n, r.target);
-    moved = true;
-  }
-  if (!moved) return;
-  const bool done = std::all_of(renWu->renWuList.begin(), renWu->renWuList.end(),
-                                [](const RENWU_TYPE& r) { return !r.shuaxin || r.num >= r.target; });
-  if (done) renWu->setIsRenWuNew(true);
-}
-}  // namespace
-
 GuanKaManager* GuanKaManager::getInstance() {
   static GuanKaManager* instance = [] {
     GuanKaManager* m = new (std::nothrow) GuanKaManager();
@@ -122,9 +90,9 @@ GUANKA_TYPE GuanKaManager::getTongGuanGuanKa() const {
 
 void GuanKaManager::changeGuanKa(int id) {
   LocalManager* local = LocalManager::getInstance();
-  changeChengJiu(1, 1);
+  ChengJiuManager::getInstance()->changeChengJiu(1, 1);
   local->writeLocal_ChengJiu();
-  for (int task = 1; task <= 3; ++task) changeRenWu(task, 1);
+  for (int task = 1; task <= 3; ++task) RenWuManager::getInstance()->changeRenWu(task, 1);
   local->writeLocal_RenWu();
 
   for (GUANKA_TYPE& g : guanKaList) {
