@@ -1,7 +1,14 @@
 #include "level/GuanKaManager.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
+
+#include "level/CaiManager.h"
+#include "progression/ChengJiuManager.h"
+#include "progression/RenWuManager.h"
+#include "progression/ZhengJieManager.h"
+#include "shell/LocalManager.h"
 
 GuanKaManager* GuanKaManager::getInstance() {
   static GuanKaManager* instance = [] {
@@ -69,8 +76,41 @@ void GuanKaManager::initGuanKa() {
   guanKaList.insert(guanKaList.end(), std::begin(levels), std::end(levels));
 }
 
+GUANKA_TYPE GuanKaManager::getGuanKa(int id) const {
+  for (const GUANKA_TYPE& g : guanKaList)
+    if (g.id == id) return g;
+  return GUANKA_TYPE();
+}
+
 GUANKA_TYPE GuanKaManager::getTongGuanGuanKa() const {
   for (const GUANKA_TYPE& g : guanKaList)
     if (!g.passed || g.id >= 50) return g;
   return GUANKA_TYPE();
+}
+
+void GuanKaManager::changeGuanKa(int id) {
+  LocalManager* local = LocalManager::getInstance();
+  ChengJiuManager::getInstance()->changeChengJiu(1, 1);
+  local->writeLocal_ChengJiu();
+  for (int task = 1; task <= 3; ++task) RenWuManager::getInstance()->changeRenWu(task, 1);
+  local->writeLocal_RenWu();
+
+  for (GUANKA_TYPE& g : guanKaList) {
+    if (g.id != id || g.passed) continue;
+    g.passed = true;
+    local->writeLocal_GuanKa();
+    setIsNewGuanKa(true);
+    CaiManager::getInstance()->decodeJieSuoCai();
+    switch (id) {
+      case 10: ZhengJieManager::getInstance()->addZhangJie(2); break;
+      case 20: ZhengJieManager::getInstance()->addZhangJie(3); break;
+      case 30: ZhengJieManager::getInstance()->addZhangJie(4); break;
+      case 40: ZhengJieManager::getInstance()->addZhangJie(5); break;
+      case 50:
+        setIsTongGuan(true);
+        ZhengJieManager::getInstance()->addZhangJie(6);
+        break;
+      default: break;
+    }
+  }
 }

@@ -2,6 +2,7 @@
 // The fifty levels, the chosen level and what the last win changed. The
 // table is built in code on first use; LocalManager loads each record's
 // passed flag into it at start and saves them all whenever one changes.
+// Levels come in five chapters of ten (1-10, 11-20, ... 41-50).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +35,20 @@ class GuanKaManager {
   virtual bool getIsTongGuan() const { return _isTongGuan; }
   virtual void setIsTongGuan(bool value) { _isTongGuan = value; }
 
+  // A copy of the first record with this id; the empty record (id 0, no
+  // keys, limit and goal 0) when none has it.
+  GUANKA_TYPE getGuanKa(int id) const;
   // A copy of the frontier level: the first record not passed or with id 50
   // or more, so the lowest level not yet won, and level 50 once all before
   // it are won. An empty table gives the empty record.
   GUANKA_TYPE getTongGuanGuanKa() const;
+  // Records a won level. Every win advances achievement 1 and tasks 1 to 3
+  // and saves both. The first win of a level also marks it passed and saves
+  // every flag, raises the new-level flag, collects the dishes the newly
+  // opened level brings, and after levels 10, 20, 30, 40 opens the next
+  // chapter; after level 50 it raises the all-clear flag and reports the
+  // last chapter done. A repeat win changes nothing more.
+  void changeGuanKa(int id);
 
   // The level table, ids 1 to 50 in order.
   std::vector<GUANKA_TYPE> guanKaList;

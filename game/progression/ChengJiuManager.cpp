@@ -22,3 +22,11 @@ void ChengJiuManager::initChengJiu() {
     chengJiuList.push_back(record);
   }
 }
+
+void ChengJiuManager::changeChengJiu(int id, int n) {
+  for (CHENGJIU_TYPE& c : chengJiuList) {
+    if (c.id != id || c.num >= c.target) continue;
+    c.num += n;
+    if (c.num >= c.target) setChengJiuNew(id);
+  }
+}

@@ -21,6 +21,11 @@ class ChengJiuManager {
   // Appends the twenty-two records at 0. Run once, by the first getInstance.
   void initChengJiu();
 
+  // Advances every record with this id that is not yet reached by n; one
+  // that gets there becomes the newest reached. Does not save: the caller
+  // writes right after.
+  void changeChengJiu(int id, int n);
+
   // The newest reached achievement (0: none pending) and the one whose
   // celebration was shown; neither is saved.
   virtual int getChengJiuNew() const { return _chengJiuNew; }

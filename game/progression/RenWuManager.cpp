@@ -1,5 +1,7 @@
 #include "progression/RenWuManager.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "shell/GameRand.h"
@@ -41,4 +43,14 @@ void RenWuManager::addRenWu(bool force) {
   }
   setRenWuShuaXinTime(0);
   LocalManager::getInstance()->writeLocal_RenWu();
+}
+
+void RenWuManager::changeRenWu(int id, int n) {
+  for (RENWU_TYPE& r : renWuList) {
+    if (r.id != id || !r.shuaxin || r.num >= r.target) continue;
+    r.num = std::min(r.num + n, r.target);
+  }
+  const bool done = std::all_of(renWuList.begin(), renWuList.end(),
+                                [](const RENWU_TYPE& r) { return !r.shuaxin || r.num >= r.target; });
+  if (done) setIsRenWuNew(true);
 }

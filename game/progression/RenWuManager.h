@@ -31,6 +31,10 @@ class RenWuManager {
   // back to 0 and inactive, one task per group made active, the refresh time
   // 0, then the group is saved.
   virtual void addRenWu(bool force);
+  // Moves a task of the current set on by n, up to its target; when every
+  // task of the set is complete the task button gets its badge. Does not
+  // save: the caller writes right after.
+  void changeRenWu(int id, int n);
 
   virtual int getRenWuShuaXinTime() const { return _shuaXinTime; }
   virtual void setRenWuShuaXinTime(int value) { _shuaXinTime = value; }

@@ -1,7 +1,11 @@
 #include "progression/ShengJiManager.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
+
+#include "progression/XinXiManager.h"
+#include "shell/LocalManager.h"
 
 ShengJiManager* ShengJiManager::getInstance() {
   static ShengJiManager* instance = [] {
@@ -27,4 +31,36 @@ void ShengJiManager::initShengJi() {
       {"tuopan", 1, {500, 2000, 4000, 0}, "shengji2"},
   };
   shengJiList.insert(shengJiList.end(), std::begin(rows), std::end(rows));
+}
+
+SHENGJI_TYPE ShengJiManager::getShengJi(const std::string& name) const {
+  for (const SHENGJI_TYPE& row : shengJiList)
+    if (row.name == name) return row;
+  return SHENGJI_TYPE();
+}
+
+bool ShengJiManager::getIsShengJi() const {
+  if (shengJiList.empty()) return false;
+  int cheapest = 0;
+  for (const SHENGJI_TYPE& row : shengJiList) {
+    const int p = getNextJiaGe(row);
+    if (p >= 1) cheapest = cheapest < 1 ? p : std::min(cheapest, p);
+  }
+  if (cheapest < 1) return false;
+  return XinXiManager::getInstance()->getJinBi() >= cheapest;
+}
+
+void ShengJiManager::changeShengJiNum(const std::string& name) {
+  for (SHENGJI_TYPE& row : shengJiList)
+    if (row.name == name) ++row.level;
+  LocalManager::getInstance()->writeLocal_ShengJi();
+}
+
+int ShengJiManager::getMaxShengJi(const SHENGJI_TYPE& row) {
+  return 1 + static_cast<int>(std::count_if(row.price.begin(), row.price.end(), [](int32_t p) { return p != 0; }));
+}
+
+int ShengJiManager::getNextJiaGe(const SHENGJI_TYPE& row) {
+  if (row.level < 1 || row.level > static_cast<int>(row.price.size())) return 0;
+  return row.price[static_cast<size_t>(row.level - 1)];
 }

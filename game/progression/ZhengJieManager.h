@@ -4,6 +4,8 @@
 // together by LocalManager; the new-chapter flag lives for the run only.
 class ZhengJieManager {
  public:
+  static constexpr int kZhangJieNum = 5;
+
   static ZhengJieManager* getInstance();
   virtual ~ZhengJieManager() = default;
 
@@ -14,6 +16,13 @@ class ZhengJieManager {
   virtual void setCurrentZhangJie(int value) { _currentZhangJie = value; }
   virtual bool getIsZhangJieNew() const { return _isZhangJieNew; }
   virtual void setIsZhangJieNew(bool value) { _isZhangJieNew = value; }
+
+  // A chapter was completed for the first time; `n` is the chapter that now
+  // opens (2 to 5), or 6 after the last one. The five chapter achievements
+  // (2 to 6) advance and are saved every time; for n up to 5 the unlocked
+  // count becomes n, both counts are saved and the new-chapter flag is
+  // raised.
+  void addZhangJie(int n);
 
  private:
   ZhengJieManager() = default;

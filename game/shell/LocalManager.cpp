@@ -27,11 +27,6 @@ constexpr int kZhangJieCount = 5;
 
 Settings& store() { return Settings::getInstance(); }
 
-// The highest level a row can reach: one more than its non-zero prices.
-int maxShengJiLevel(const SHENGJI_TYPE& row) {
-  return 1 + static_cast<int>(std::count_if(row.price.begin(), row.price.end(), [](int32_t p) { return p != 0; }));
-}
-
 // `value` inside [low, high]; a value outside is logged under `key`.
 int clampLoaded(const std::string& key, int value, int low, int high) {
   if (value >= low && value <= high) return value;
@@ -99,7 +94,7 @@ void LocalManager::readLocal() {
 
   for (SHENGJI_TYPE& row : ShengJiManager::getInstance()->shengJiList) {
     const std::string k = "shengji" + row.name + "_num";
-    row.level = clampLoaded(k, s.getIntegerForKey(k, 1), 1, maxShengJiLevel(row));
+    row.level = clampLoaded(k, s.getIntegerForKey(k, 1), 1, ShengJiManager::getMaxShengJi(row));
   }
 
   XinXiManager::getInstance()->setJinBi(s.getIntegerForKey("jinbi", 100));
