@@ -11,6 +11,7 @@
 #include "shell/LocalManager.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
+#include "shell/ParManager.h"
 #include "shell/SoundManager.h"
 
 using namespace kvt;
@@ -85,12 +86,9 @@ void XinXiManager::addFei(Node* node, bool toLabel) {
     coin->setScale(scale);
     coin->setPosition(start);
     coin->setVisible(false);
-    // The trail, unscaled, at the coin's centre and behind it.
-    if (ParticleSystem* trail = ParticleSystem::create(kJinBiParticle)) {
-      const Size s = coin->getContentSize();
-      trail->setPosition(s.width / 2, s.height / 2);
-      coin->addChild(trail, -1);
-    }
+    // The trail, at the coin's centre and behind it.
+    if (ParticleSystem* trail = ParManager::getInstance()->addNodeParticle(kJinBiParticle, coin))
+      trail->setLocalZOrder(-1);
     coin->runAction(Sequence::create(DelayTime::create(delay), CallFuncN::create([](Node* n) {
                                        SoundManager::getInstance()->playEffect(kJinBiSound);
                                        n->setVisible(true);
