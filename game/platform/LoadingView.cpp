@@ -42,12 +42,7 @@ void LoadingView::dropListener() {
 void LoadingView::onEnter() {
   NodeGrid::onEnter();
   dropListener();
-  _listener = EventListenerTouchOneByOne::create();
-  _listener->setSwallowTouches(true);
-  _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  _listener = EventListenerTouchOneByOne::createFor(this);
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

@@ -43,25 +43,7 @@ void BaseView::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch
 void BaseView::onRun() {}
 
 EventListenerTouchOneByOne* BaseView::makeTouchListener() {
-  auto* l = EventListenerTouchOneByOne::create();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t, Event* e) {
-    RefPtr<BaseView> keep(this);
-    return onTouchBegan(t, e);
-  };
-  l->onTouchMoved = [this](Touch* t, Event* e) {
-    RefPtr<BaseView> keep(this);
-    onTouchMoved(t, e);
-  };
-  l->onTouchEnded = [this](Touch* t, Event* e) {
-    RefPtr<BaseView> keep(this);
-    onTouchEnded(t, e);
-  };
-  l->onTouchCancelled = [this](Touch* t, Event* e) {
-    RefPtr<BaseView> keep(this);
-    onTouchCancelled(t, e);
-  };
-  return l;
+  return EventListenerTouchOneByOne::createFor(this);
 }
 
 // The handlers point at this view: a listener must never outlive it in the

@@ -207,12 +207,7 @@ void ScrollView::setSwallowTouches(bool on) {
 
 void ScrollView::registerListener() {
   if (_listener && _listener->isRegistered()) return;
-  _listener = EventListenerTouchOneByOne::create();
-  _listener->setSwallowTouches(_swallow);
-  _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+  _listener = EventListenerTouchOneByOne::createFor(this, _swallow);
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
 }
 

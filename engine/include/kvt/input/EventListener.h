@@ -66,6 +66,33 @@ class EventListenerTouchOneByOne : public EventListener {
 
   bool hasClaimed(int touchId) const { return _claimed.count(touchId) != 0; }
 
+  // A listener bound to the four touch handlers of `target` (onTouchBegan,
+  // onTouchMoved, onTouchEnded, onTouchCancelled). The target is kept alive
+  // while each handler runs, also at a fixed priority, where the dispatcher
+  // holds no node: a handler may remove its own view.
+  template <class T>
+  static EventListenerTouchOneByOne* createFor(T* target, bool swallow = true) {
+    auto* l = create();
+    l->setSwallowTouches(swallow);
+    l->onTouchBegan = [target](Touch* t, Event* e) {
+      RefPtr<T> keep(target);
+      return target->onTouchBegan(t, e);
+    };
+    l->onTouchMoved = [target](Touch* t, Event* e) {
+      RefPtr<T> keep(target);
+      target->onTouchMoved(t, e);
+    };
+    l->onTouchEnded = [target](Touch* t, Event* e) {
+      RefPtr<T> keep(target);
+      target->onTouchEnded(t, e);
+    };
+    l->onTouchCancelled = [target](Touch* t, Event* e) {
+      RefPtr<T> keep(target);
+      target->onTouchCancelled(t, e);
+    };
+    return l;
+  }
+
  private:
   friend class EventDispatcher;
   EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
