@@ -24,7 +24,7 @@ using Bytes = std::vector<uint8_t>;
 
 // ---- encoders used to make test inputs; their inputs are always valid ----
 
-struct PngSpec {
+struct PngRecipe {
   int width = 1, height = 1;
   int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
   int depth = 8;
@@ -41,7 +41,7 @@ void appendToBytes(png_structp png, png_bytep data, size_t n) {
   out->insert(out->end(), data, data + n);
 }
 
-Bytes encodePng(const PngSpec& s) {
+Bytes encodePng(const PngRecipe& s) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -130,7 +130,7 @@ Bytes withIhdrSize(Bytes png, uint32_t width, uint32_t height) {
 }
 
 Bytes rgbaNoisePng(int side, uint32_t seed) {
-  PngSpec s;
+  PngRecipe s;
   s.width = s.height = side;
   s.rows = noise(static_cast<size_t>(side) * side * 4, seed);
   return encodePng(s);
@@ -204,12 +204,12 @@ TEST_F(ImagePng, SaveFailsCleanly) {
 namespace {
 struct ExpandCase {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
   std::vector<Color4B> expected;  // row by row
 };
 
-PngSpec spec(int w, int h, int type, int depth, Bytes rows) {
-  PngSpec s;
+PngRecipe recipe(int w, int h, int type, int depth, Bytes rows) {
+  PngRecipe s;
   s.width = w;
   s.height = h;
   s.colorType = type;
@@ -221,54 +221,54 @@ PngSpec spec(int w, int h, int type, int depth, Bytes rows) {
 
 TEST(ImageExpand, EveryPngKindBecomesRgba8) {
   std::vector<ExpandCase> cases;
-  cases.push_back({"grey 8", spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}),
+  cases.push_back({"grey 8", recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}),
                    {{0, 0, 0, 255}, {200, 200, 200, 255}}});
-  cases.push_back({"grey 1", spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
+  cases.push_back({"grey 1", recipe(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
                    {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}});
-  cases.push_back({"grey alpha", spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {50, 128}),
+  cases.push_back({"grey alpha", recipe(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {50, 128}),
                    {{50, 50, 50, 128}}});
-  cases.push_back({"rgb 8", spec(1, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
+  cases.push_back({"rgb 8", recipe(1, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
                    {{1, 2, 3, 255}, {4, 5, 6, 255}}});
-  cases.push_back({"rgb 16", spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x12, 0xAB, 0xAB, 0xFF, 0xFF}),
+  cases.push_back({"rgb 16", recipe(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x12, 0xAB, 0xAB, 0xFF, 0xFF}),
                    {{0x12, 0xAB, 0xFF, 255}}});
-  cases.push_back({"rgba 16", spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0, 0, 0xFF, 0xFF, 0, 0, 0x80, 0x80}),
+  cases.push_back({"rgba 16", recipe(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0, 0, 0xFF, 0xFF, 0, 0, 0x80, 0x80}),
                    {{0, 255, 0, 128}}});
   {
-    ExpandCase c{"palette + tRNS", spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}), {}};
-    c.spec.palette = {{255, 0, 0}, {0, 0, 255}, {10, 20, 30}};
-    c.spec.trnsAlpha = {0x40, 0};  // the third entry has no alpha: opaque
+    ExpandCase c{"palette + tRNS", recipe(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}), {}};
+    c.recipe.palette = {{255, 0, 0}, {0, 0, 255}, {10, 20, 30}};
+    c.recipe.trnsAlpha = {0x40, 0};  // the third entry has no alpha: opaque
     c.expected = {{255, 0, 0, 0x40}, {0, 0, 255, 0}, {10, 20, 30, 255}};
     cases.push_back(c);
   }
   {
-    ExpandCase c{"palette 2-bit", spec(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}), {}};
-    c.spec.palette = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
+    ExpandCase c{"palette 2-bit", recipe(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}), {}};
+    c.recipe.palette = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
     c.expected = {{1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}};
     cases.push_back(c);
   }
   {
-    ExpandCase c{"grey + tRNS key", spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), {}};
-    c.spec.trnsColor.gray = 7;
-    c.spec.hasTrnsColor = true;
+    ExpandCase c{"grey + tRNS key", recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), {}};
+    c.recipe.trnsColor.gray = 7;
+    c.recipe.hasTrnsColor = true;
     c.expected = {{7, 7, 7, 0}, {8, 8, 8, 255}};
     cases.push_back(c);
   }
   {
-    ExpandCase c{"rgb + tRNS key", spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {9, 9, 9, 9, 9, 8}), {}};
-    c.spec.trnsColor.red = c.spec.trnsColor.green = c.spec.trnsColor.blue = 9;
-    c.spec.hasTrnsColor = true;
+    ExpandCase c{"rgb + tRNS key", recipe(2, 1, PNG_COLOR_TYPE_RGB, 8, {9, 9, 9, 9, 9, 8}), {}};
+    c.recipe.trnsColor.red = c.recipe.trnsColor.green = c.recipe.trnsColor.blue = 9;
+    c.recipe.hasTrnsColor = true;
     c.expected = {{9, 9, 9, 0}, {9, 9, 8, 255}};
     cases.push_back(c);
   }
   {
     // Interlaced: each row must come back in its place after all seven passes.
-    ExpandCase c{"interlaced rgba", spec(9, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}), {}};
-    c.spec.interlaced = true;
+    ExpandCase c{"interlaced rgba", recipe(9, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}), {}};
+    c.recipe.interlaced = true;
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 9; ++x) {
         const Color4B px{static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 20), 7,
                          static_cast<uint8_t>(x + y)};
-        c.spec.rows.insert(c.spec.rows.end(), {px.r, px.g, px.b, px.a});
+        c.recipe.rows.insert(c.recipe.rows.end(), {px.r, px.g, px.b, px.a});
         c.expected.push_back(px);
       }
     cases.push_back(c);
@@ -276,14 +276,14 @@ TEST(ImageExpand, EveryPngKindBecomesRgba8) {
 
   for (const ExpandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes png = encodePng(c.spec);
+    const Bytes png = encodePng(c.recipe);
     Image image;
     ASSERT_TRUE(image.initWithImageData(png.data(), png.size()));
-    ASSERT_EQ(image.getWidth(), c.spec.width);
-    ASSERT_EQ(image.getHeight(), c.spec.height);
-    ASSERT_EQ(image.getDataLen(), static_cast<size_t>(c.spec.width * c.spec.height * 4));
+    ASSERT_EQ(image.getWidth(), c.recipe.width);
+    ASSERT_EQ(image.getHeight(), c.recipe.height);
+    ASSERT_EQ(image.getDataLen(), static_cast<size_t>(c.recipe.width * c.recipe.height * 4));
     for (size_t i = 0; i < c.expected.size(); ++i) {
-      const int x = static_cast<int>(i) % c.spec.width, y = static_cast<int>(i) / c.spec.width;
+      const int x = static_cast<int>(i) % c.recipe.width, y = static_cast<int>(i) / c.recipe.width;
       const Color4B got = image.getPixel(x, y);
       EXPECT_EQ(got, c.expected[i]) << "pixel " << x << "," << y << " got " << int(got.r) << " "
                                     << int(got.g) << " " << int(got.b) << " " << int(got.a);
