@@ -21,7 +21,9 @@
 #include "kvt/scene/Node.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
+#include "platform/LoadingView.h"
 #include "shell/AppDelegate.h"
+#include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
 #include "shell/UiLayer.h"
 
@@ -75,7 +77,13 @@ class Observer {
     kvt::WeakRef<kvt::Node> node;
     std::string path;
     bool done = false;
+    int waits = 0;
   };
+  static bool curtainUp() {
+    for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
+      if (dynamic_cast<LoadingView*>(c)) return true;
+    return false;
+  }
   void announce(const char* what, kvt::Node* n) {
     const std::string name = className(n);
     std::printf("%s: %s (at %.2f s)\n", what, name.c_str(), kvt::Director::getInstance()->getTotalTime());
@@ -86,8 +94,21 @@ class Observer {
     p->path = _out + "/" + file + name + ".png";
     _pending.push_back(p);
     // Popups scale in over 0.5 s; wait a little longer than that.
-    kvt::Director::getInstance()->getScheduler()->schedule([this, p](float) { shoot(p); }, this, 0, 0, 0.6f, false,
-                                                           "shot" + std::to_string(_counter));
+    later(p, 0.6f);
+  }
+  void later(const std::shared_ptr<Pending>& p, float seconds) {
+    kvt::Director::getInstance()->getScheduler()->schedule([this, p](float) { settle(p); }, this, 0, 0, seconds, false,
+                                                           "shot" + std::to_string(_counter) + "." + std::to_string(p->waits));
+  }
+  // A screen built under the loading curtain is pictured once the curtain has
+  // gone (within a few seconds), so the picture shows the screen.
+  void settle(const std::shared_ptr<Pending>& p) {
+    if (!p->done && curtainUp() && p->waits < 20) {
+      ++p->waits;
+      later(p, 0.25f);
+      return;
+    }
+    shoot(p);
   }
   void shoot(const std::shared_ptr<Pending>& p) {
     if (p->done) return;
