@@ -72,7 +72,6 @@ void Director::step(double dt) {
   if (!_animating || _inFrame || dt < 0) return;
   _inFrame = true;
   HttpClient::getInstance().dispatchResponses();
-  for (auto& hook : _frameStartHooks) hook();
   _scheduler->update(dt);
   _actionManager->update(dt);
   _totalTime += dt;

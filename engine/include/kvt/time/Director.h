@@ -84,8 +84,6 @@ class Director {
   // Drops cached data (textures and what else registered a purge hook).
   void purgeCachedData();
   void addPurgeHook(std::function<void()> hook) { _purgeHooks.push_back(std::move(hook)); }
-  // Work run at the start of each frame before the timers (web replies).
-  void addFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
 
   Scheduler* getScheduler() const { return _scheduler; }
   ActionManager* getActionManager() const { return _actionManager; }
@@ -113,7 +111,6 @@ class Director {
   ActionManager* _actionManager;
   EventDispatcher* _eventDispatcher;
   std::vector<std::function<void()>> _purgeHooks;
-  std::vector<std::function<void()>> _frameStartHooks;
 };
 
 }  // namespace kvt
