@@ -49,27 +49,39 @@ TEST(Placeholders, RedTestImageHasTheManifestsSizeAndColour) {
   EXPECT_TRUE(text);
 }
 
+// images.json and every part manifest in images.d/.
+std::vector<fs::path> manifests() {
+  std::vector<fs::path> out{fs::path(KVT_SOURCE_DIR "/assets/images.json")};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(KVT_SOURCE_DIR "/assets/images.d", ec))
+    if (entry.path().extension() == ".json") out.push_back(entry.path());
+  return out;
+}
+
 TEST(Placeholders, EveryManifestEntryIsDrawnAtItsSize) {
-  rapidjson::Document doc;
-  const std::string json = readText(KVT_SOURCE_DIR "/assets/images.json");
-  doc.Parse(json.c_str());
-  ASSERT_FALSE(doc.HasParseError());
-  ASSERT_TRUE(doc.IsArray());
-  for (const auto& e : doc.GetArray()) {
-    const std::string path = e["path"].GetString();
-    SCOPED_TRACE(path);
-    Image image;
-    ASSERT_TRUE(image.initWithImageFile(KVT_ASSET_DIR "/" + path));
-    EXPECT_EQ(image.getWidth(), e["size"][0].GetInt());
-    EXPECT_EQ(image.getHeight(), e["size"][1].GetInt());
-    const int alpha = e.HasMember("alpha") ? e["alpha"].GetInt() : 255;
-    const bool circle = e.HasMember("shape") && std::string(e["shape"].GetString()) == "circle";
-    if (circle) {
-      EXPECT_EQ(image.getPixel(0, 0).a, 0);  // outside the ellipse
-    } else if (alpha == 255) {
-      EXPECT_EQ(image.getPixel(2, 2), parseHex(e["color"].GetString()));
-    } else {
-      EXPECT_NEAR(image.getPixel(2, 2).a, alpha, 1);
+  for (const fs::path& manifest : manifests()) {
+    SCOPED_TRACE(manifest.string());
+    rapidjson::Document doc;
+    const std::string json = readText(manifest.string());
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    ASSERT_TRUE(doc.IsArray());
+    for (const auto& e : doc.GetArray()) {
+      const std::string path = e["path"].GetString();
+      SCOPED_TRACE(path);
+      Image image;
+      ASSERT_TRUE(image.initWithImageFile(KVT_ASSET_DIR "/" + path));
+      EXPECT_EQ(image.getWidth(), e["size"][0].GetInt());
+      EXPECT_EQ(image.getHeight(), e["size"][1].GetInt());
+      const int alpha = e.HasMember("alpha") ? e["alpha"].GetInt() : 255;
+      const bool circle = e.HasMember("shape") && std::string(e["shape"].GetString()) == "circle";
+      if (circle) {
+        EXPECT_EQ(image.getPixel(0, 0).a, 0);  // outside the ellipse
+      } else if (alpha == 255) {
+        EXPECT_EQ(image.getPixel(2, 2), parseHex(e["color"].GetString()));
+      } else {
+        EXPECT_NEAR(image.getPixel(2, 2).a, alpha, 1);
+      }
     }
   }
 }
