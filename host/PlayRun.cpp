@@ -17,8 +17,10 @@
 #include "java_part/SimulatedJava.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
+#include "kvt/input/EventDispatcher.h"
 #include "kvt/io/Settings.h"
 #include "kvt/scene/Node.h"
+#include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
 #include "platform/LoadingView.h"
@@ -38,6 +40,12 @@ std::string className(const kvt::Node* n) {
   std::free(d);
   if (auto p = s.rfind("::"); p != std::string::npos) s = s.substr(p + 2);
   return s;
+}
+
+bool curtainUp() {
+  for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
+    if (dynamic_cast<LoadingView*>(c)) return true;
+  return false;
 }
 
 // Watches the screen (MainLayer's UI node) and the popups (UiLayer's
@@ -79,14 +87,18 @@ class Observer {
     bool done = false;
     int waits = 0;
   };
-  static bool curtainUp() {
-    for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
-      if (dynamic_cast<LoadingView*>(c)) return true;
-    return false;
-  }
   void announce(const char* what, kvt::Node* n) {
     const std::string name = className(n);
     std::printf("%s: %s (at %.2f s)\n", what, name.c_str(), kvt::Director::getInstance()->getTotalTime());
+    queue(what, name, n);
+  }
+
+ public:
+  // A picture of the screen a little after a scripted tap on `n`.
+  void tapped(const std::string& label, kvt::Node* n) { queue("tap", label, n); }
+
+ private:
+  void queue(const char* what, const std::string& name, kvt::Node* n) {
     char file[64];
     std::snprintf(file, sizeof file, "%03d-%s-", ++_counter, what);
     auto p = std::make_shared<Pending>();
@@ -126,6 +138,90 @@ class Observer {
   std::vector<kvt::WeakRef<kvt::Node>> _seenRefs;
   std::vector<std::shared_ptr<Pending>> _pending;
   int _screens = 0, _popups = 0, _pictures = 0, _counter = 0;
+};
+
+// The config's scripted taps (see SimulatedJava.h), made one after the other
+// through the event dispatcher as a finger's would, at the centre of the node.
+class TapScript {
+ public:
+  TapScript(std::vector<ScriptedTap> taps, Observer& observer) : _taps(std::move(taps)), _observer(observer) {}
+
+  void look() {
+    if (_next >= _taps.size()) return;
+    const ScriptedTap& t = _taps[_next];
+    const double now = kvt::Director::getInstance()->getTotalTime();
+    kvt::Node* n = resolve(t.node);
+    if (!t.whenShown) {
+      if (now + 1e-9 < t.at) return;
+      if (n) tap(t, n, now);
+      else std::printf("tap: %s is not there (at %.2f s); skipped\n", t.node.c_str(), now);
+      ++_next;
+      return;
+    }
+    if (!n || !shown(n) || curtainUp()) {
+      _shownSince = -1;
+      return;
+    }
+    if (_shownSince < 0) _shownSince = now;
+    if (now - _shownSince + 1e-9 < t.after) return;
+    tap(t, n, now);
+    _shownSince = -1;
+    ++_next;
+  }
+  size_t made() const { return _made; }
+
+ private:
+  void tap(const ScriptedTap& t, kvt::Node* n, double now) {
+    const kvt::Size size = n->getContentSize();
+    const kvt::Vec2 at = n->convertToWorldSpace(kvt::Vec2(size.width / 2, size.height / 2));
+    std::printf("tap: %s at (%.0f, %.0f) (at %.2f s)\n", t.node.c_str(), at.x, at.y, now);
+    kvt::EventDispatcher* d = kvt::Director::getInstance()->getEventDispatcher();
+    d->touchBegan(kTouchId, at);
+    d->touchEnded(kTouchId, at);
+    ++_made;
+    const size_t slash = t.node.rfind('/');
+    _observer.tapped(slash == std::string::npos ? t.node : t.node.substr(slash + 1),
+                     MainLayer::getInstance()->getUINode());
+  }
+  static bool shown(kvt::Node* n) {
+    if (!n->isRunning() || n->getDisplayedOpacity() == 0) return false;
+    for (kvt::Node* p = n; p; p = p->getParent())
+      if (!p->isVisible()) return false;
+    return true;
+  }
+  static kvt::Node* resolve(const std::string& path) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+      const size_t slash = path.find('/', from);
+      parts.push_back(path.substr(from, slash - from));
+      if (slash == std::string::npos) break;
+      from = slash + 1;
+    }
+    kvt::Node* root = nullptr;
+    if (parts[0] == "screen") root = MainLayer::getInstance()->getUINode();
+    else if (parts[0] == "popup") root = UiLayer::getInstance();
+    else if (parts[0] == "effect") root = EffectLayer::getInstance();
+    else if (parts[0] == "scene") root = kvt::Director::getInstance()->getRunningScene();
+    return root ? follow(root, parts, 1) : nullptr;
+  }
+  static kvt::Node* follow(kvt::Node* n, const std::vector<std::string>& parts, size_t i) {
+    if (i == parts.size()) return n;
+    if (parts[i] != "*") {
+      kvt::Node* c = n->getChildByName(parts[i]);
+      return c ? follow(c, parts, i + 1) : nullptr;
+    }
+    const std::vector<kvt::Node*>& kids = n->getChildren();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (kvt::Node* found = follow(*it, parts, i + 1)) return found;
+    return nullptr;
+  }
+
+  static constexpr int kTouchId = 1;
+  std::vector<ScriptedTap> _taps;
+  Observer& _observer;
+  size_t _next = 0;
+  size_t _made = 0;
+  double _shownSince = -1;
 };
 
 // Prints the Java calls made since the last look.
@@ -199,6 +295,7 @@ int play(const PlayOptions& o) {
   java.afterStart();
 
   Observer observer(outDir);
+  TapScript taps(config.taps, observer);
   CallPrinter calls(java.bridge());
   kvt::Director* d = kvt::Director::getInstance();
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
@@ -210,13 +307,16 @@ int play(const PlayOptions& o) {
     kvt::Engine::frame();
     calls.look();
     observer.look();
+    taps.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
   }
   observer.finish();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, pictures %d\n",
-              d->getTotalTime(), static_cast<unsigned long long>(d->getTotalFrames()), wall, observer.screens(),
-              observer.popups(), calls.count(), observer.pictures());
+  std::printf(
+      "summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, taps %zu, "
+      "pictures %d\n",
+      d->getTotalTime(), static_cast<unsigned long long>(d->getTotalFrames()), wall, observer.screens(),
+      observer.popups(), calls.count(), taps.made(), observer.pictures());
   std::fflush(stdout);
   return 0;
 }

@@ -29,7 +29,7 @@ void LoadingView::onTouchEnded(Touch*, Event*) {}
 void LoadingView::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
 
 void LoadingView::onClear() {
-  runAction(FadeOutTRTiles::create(kClearTime, Size(8, 8)));
+  runAction(FadeOutTRTiles::create(kClearTime, Size(kClearTiles, kClearTiles)));
   runAction(Sequence::create(DelayTime::create(kClearTime), RemoveSelf::create()));
 }
 
@@ -43,7 +43,9 @@ void LoadingView::onEnter() {
   NodeGrid::onEnter();
   dropListener();
   _listener = EventListenerTouchOneByOne::createFor(this);
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+  // A scene-graph listener comes after every fixed priority below 0, so a
+  // popup's listener would still be asked first; the curtain must be first.
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), kTouchPriority);
 }
 
 void LoadingView::onExit() {

@@ -1,9 +1,11 @@
 #pragma once
 // The loading curtain of a screen switch. ScreenManager adds it to EffectLayer
-// at z 200 and runs the switch's steps on it; while it is up no touch gets
-// past it to the views below (it claims and swallows every touch at
-// scene-graph priority, and it is the topmost node). onClear() fades it out
-// tile by tile towards the top right over 1.5 s and then removes it.
+// at z 200 and runs the switch's steps on it; while it is up no new touch gets
+// past it: it claims and swallows every touch ahead of every other listener,
+// fixed-priority ones included (popups, lists, panels, EffectLayer's blocker),
+// so nothing of the old or the new screen can be tapped during a switch.
+// onClear() fades it out tile by tile towards the top right over 1.5 s and
+// then removes it; it keeps taking touches until it is gone.
 //
 // Contents: the background "loading/loading_bj.csb" (centred, covering the
 // window) and the animation "loading/loading.csb" (centred, fitted, at 0.6),
@@ -21,6 +23,10 @@ class LoadingView : public kvt::NodeGrid {
   static constexpr const char* kBackground = "loading/loading_bj.csb";
   static constexpr const char* kAnimation = "loading/loading.csb";
   static constexpr double kClearTime = 1.5;
+  static constexpr int kClearTiles = 8;
+  // Ahead of every fixed priority the game uses (the screenshot view's -100
+  // is the lowest of them).
+  static constexpr int kTouchPriority = -1000000;
 
   static LoadingView* create();
   ~LoadingView() override;

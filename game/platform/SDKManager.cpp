@@ -191,9 +191,15 @@ void SDKManager::onZunaLoginEnd() {
   later(kLogoDelay, "onZunaLoginEnd", [] { ScreenManager::getInstance()->changeScene(LOGO_SCENE, false); });
 }
 
+// The scene is asked again when the wait is over: a second close within the
+// wait passed the first check too, and the first switch has left the logo by
+// then, so it starts no second title switch.
 void SDKManager::onSplashClose() {
   if (ScreenManager::getInstance()->currentScene != LOGO_SCENE) return;
-  later(kHomeDelay, "onSplashClose", [] { ScreenManager::getInstance()->changeScene(HOME_SCENE, true); });
+  later(kHomeDelay, "onSplashClose", [] {
+    ScreenManager* screens = ScreenManager::getInstance();
+    if (screens->currentScene == LOGO_SCENE) screens->changeScene(HOME_SCENE, true);
+  });
 }
 
 void SDKManager::setAppList(const std::string& list) {

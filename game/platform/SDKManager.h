@@ -91,7 +91,8 @@ class SDKManager {
   void onBannerClose();
   // The store login finished: the logo screen 0.5 s later.
   void onZunaLoginEnd();
-  // The splash ad closed: on the logo screen, the title screen 0.3 s later.
+  // The splash ad closed: on the logo screen, the title screen 0.3 s later;
+  // closes that come while that switch is pending start no other.
   void onSplashClose();
   // The installed packages, joined by ",": stored without empty names, then
   // the three app-list requests go out.

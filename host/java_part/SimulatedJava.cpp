@@ -59,6 +59,41 @@ SimulatedConfig defaultConfig() {
   return c;
 }
 
+namespace {
+
+bool mergeTaps(const rapidjson::Value& v, SimulatedConfig& c, std::string& error) {
+  if (!v.IsArray()) return error = "'taps' must be an array", false;
+  c.taps.clear();
+  for (const auto& t : v.GetArray()) {
+    const std::string at = "taps[" + std::to_string(c.taps.size()) + "]";
+    if (!t.IsObject()) return error = at + " must be an object", false;
+    ScriptedTap tap;
+    bool timed = false;
+    for (auto f = t.MemberBegin(); f != t.MemberEnd(); ++f) {
+      const std::string k = f->name.GetString();
+      const rapidjson::Value& fv = f->value;
+      if (k == "node" && fv.IsString() && fv.GetStringLength() > 0) {
+        tap.node = fv.GetString();
+      } else if (k == "when" && fv.IsString() && std::string(fv.GetString()) == "shown") {
+        tap.whenShown = true;
+      } else if (k == "at" && fv.IsNumber() && fv.GetDouble() >= 0) {
+        tap.at = fv.GetDouble();
+        timed = true;
+      } else if (k == "after" && fv.IsNumber() && fv.GetDouble() >= 0) {
+        tap.after = fv.GetDouble();
+      } else {
+        return error = at + ": bad or unknown key '" + k + "'", false;
+      }
+    }
+    if (tap.node.empty()) return error = at + " needs a \"node\"", false;
+    if (tap.whenShown == timed) return error = at + " needs either \"when\": \"shown\" or \"at\"", false;
+    c.taps.push_back(tap);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
@@ -84,6 +119,8 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
     } else if (key == "appListDelay") {
       if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
       c.appListDelay = v.GetDouble();
+    } else if (key == "taps") {
+      if (!mergeTaps(v, c, error)) return false;
     } else if (key == "java") {
       if (!v.IsObject()) return error = "'java' must be an object", false;
       for (auto j = v.MemberBegin(); j != v.MemberEnd(); ++j) {

@@ -9,8 +9,25 @@
 //     "java": { "<method>": { "answer": "50",                  what a String method returns
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
-//               "<method>": null } }                           the method is missing
-// Entries are merged over the defaults (defaultConfig()).
+//               "<method>": null },                            the method is missing
+//     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
+//               { "node": "screen/kaichang/start", "at": 9.0 } ] }
+// Entries are merged over the defaults (defaultConfig()); "taps" replaces the
+// default list, which is empty.
+//
+// Taps are the player's, scripted: each is a tap (down and up in one frame)
+// at the centre of a node, made in list order, each once the one before it
+// is done. "node" is a path of child names; its first part picks the root:
+// "screen" (MainLayer's current screen), "popup" (UiLayer), "effect"
+// (EffectLayer) or "scene" (the running scene); "*" stands for any one child,
+// the newest (topmost) tried first. A tap is made:
+//   "when": "shown"  once the node exists, it and its ancestors are visible,
+//                    no loading curtain is up, and it has stayed so for
+//                    "after" seconds (default 1: past a popup's scale-in
+//                    and the screen's own picture);
+//   "at": seconds    at that simulated time from the start (or at once, if
+//                    the tap before it took longer), if the node is there;
+//                    if it is not, the tap is skipped with a line.
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,12 +46,20 @@ struct JavaMethod {
   std::vector<std::pair<std::string, double>> callbacks;
 };
 
+struct ScriptedTap {
+  std::string node;
+  bool whenShown = false;  // else at `at`
+  double at = 0;
+  double after = 1.0;
+};
+
 struct SimulatedConfig {
   std::map<std::string, std::optional<JavaMethod>> java;  // nullopt: missing
   std::map<std::string, bool> boolSettings;
   std::map<std::string, int> intSettings;
   std::optional<std::string> appList;
   double appListDelay = 0.5;
+  std::vector<ScriptedTap> taps;
 };
 
 // The Java helper class every game call goes to.
