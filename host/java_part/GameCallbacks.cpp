@@ -19,7 +19,10 @@ CallbackTable gameCallbacks() {
       {"onInterstitialCloseComplete", NativeCallbacks::onInterstitialCloseComplete},
   };
   CallbackTable t;
-  for (const auto& [name, f] : plain) t[name] = [f](const std::string&) { f(); };
+  for (const auto& entry : plain) {
+    const fn f = entry.second;
+    t[entry.first] = [f](const std::string&) { f(); };
+  }
   t["setAppList"] = [](const std::string& list) { NativeCallbacks::setAppList(list); };
   return t;
 }

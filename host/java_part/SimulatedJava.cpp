@@ -167,9 +167,11 @@ SimulatedJava::SimulatedJava(SimulatedConfig config)
     : _config(std::move(config)), _callbacks(gameCallbacks()), _bridge(std::make_shared<kvt::InProcessJava>()) {}
 
 void SimulatedJava::install() {
-  for (const auto& [name, m] : _config.java) {
-    if (!m) continue;
-    const JavaMethod jm = *m;
+  for (const auto& entry : _config.java) {
+    if (!entry.second) continue;
+    // Copies, not the loop's bindings: the handlers outlive the loop.
+    const std::string name = entry.first;
+    const JavaMethod jm = *entry.second;
     if (jm.signature == kString) {
       _bridge->registerString(kHelperClass, name, jm.signature, [this, name, jm]() {
         fire(name, jm);
