@@ -82,7 +82,8 @@ TEST_F(Hud, DuringTheTutorialOnlyTheButtonOfTheStepReacts) {
   XinShouManager::getInstance()->setXinShouIndex(30);
   hud->showChengJiu(true);
   for (const char* name : all) {
-    if (std::string(name) != "fanhui") EXPECT_TRUE(claims(name)) << name;
+    if (std::string(name) == "fanhui") continue;
+    EXPECT_TRUE(claims(name)) << name;
   }
   hud->showChengJiu(false);  // "fanhui" sits in the place of "chengjiu"
   EXPECT_TRUE(claims("fanhui"));
