@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kvt/audio/AudioEngine.h"
+#include "kvt/input/Touch.h"
 #include "kvt/io/Settings.h"
 #include "kvt/render/Label.h"
 #include "kvt/render/Sprite.h"
@@ -302,6 +303,43 @@ TEST_F(Chapter, TheAllClearedPopupShowsOnceAtFourAndAHalfSeconds) {
   show();
   h.advance(5);
   EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(Chapter, DuringTheTutorialOnlyTheLevelOfTheStepCanBeTapped) {
+  boot(3);
+  show();
+  auto claims = [this](Node* n) {
+    RefPtr<Touch> t(Touch::create(9, GameHarness::windowPosition(n)));
+    Event e;
+    return view->onTouchBegan(t.get(), &e) && view->getClickNode() == n;
+  };
+  struct Case {
+    int index;
+    int level;  // the one level that can be hit; 0: none
+  };
+  XinShouManager* x = XinShouManager::getInstance();
+  for (const Case c : {Case{1, 1}, Case{11, 2}, Case{23, 3}, Case{3, 0}, Case{29, 0}}) {
+    SCOPED_TRACE(c.index);
+    x->setXinShouIndex(c.index);
+    for (int id = 1; id <= 4; ++id) EXPECT_EQ(claims(view->getGuanKaButton(id)), id == c.level) << id;
+    EXPECT_FALSE(claims(ui("xiayiye")));
+    EXPECT_FALSE(claims(ui("close")));
+  }
+  x->setXinShouIndex(30);
+  EXPECT_TRUE(claims(view->getGuanKaButton(2)));
+  EXPECT_TRUE(claims(ui("xiayiye")));
+  EXPECT_TRUE(claims(view->getGuanKaButton(7))) << "a locked level is hit, and refused on the tap";
+  x->setRenWuXinShouIndex(32);  // the task hint is up
+  EXPECT_FALSE(claims(view->getGuanKaButton(2)));
+}
+
+TEST_F(Chapter, TheSecondChapterHintIsSavedAsFinishedBeforeItShows) {
+  boot(10);
+  show();
+  XinShouManager* x = XinShouManager::getInstance();
+  h.advance(1.0);  // past 1.5 s
+  EXPECT_EQ(Settings::getInstance().getIntegerForKey("dierzhang_xinshou", -1), 47);
+  EXPECT_EQ(x->getDiErZhangXinShouIndex(), 46);
 }
 
 }  // namespace
