@@ -24,6 +24,10 @@
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
 #include "platform/LoadingView.h"
+#include "progression/HomeView.h"
+#include "progression/ZhangJieOpenView.h"
+#include "progression/ZhangJieView.h"
+#include "shell/ScreenManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
@@ -243,6 +247,59 @@ class CallPrinter {
   size_t _printed = 0;
 };
 
+// --scene chapter: 2.5 s after the title screen shows, the switch its
+// start button makes; a second after the chapter screen is up, a tap on its
+// book's "open" button (through the touch path, when the book shows) and a picture
+// of the pages a second later.
+class ChapterShortcut {
+ public:
+  explicit ChapterShortcut(std::string outDir) : _out(std::move(outDir)) {}
+  void look() {
+    const double now = kvt::Director::getInstance()->getTotalTime();
+    kvt::Node* screen = MainLayer::getInstance()->getUINode();
+    if (_step == 0 && dynamic_cast<HomeView*>(screen)) {
+      _step = 1;
+      _at = now + 2.5;  // the title's curtain has gone and its picture is taken
+    } else if (_step == 1 && now >= _at) {
+      _step = 2;
+      std::printf("scene: chapter (at %.2f s)\n", now);
+      ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, true);
+    } else if (_step == 2 && dynamic_cast<ZhangJieView*>(screen) && !curtainUp()) {
+      _step = 3;
+      _at = now + 1.0;  // the screen's own picture first
+    } else if (_step == 3 && now >= _at) {
+      _step = 4;
+      _at = now + 1.0;
+      auto* chapter = static_cast<ZhangJieView*>(screen);
+      kvt::Node* open = chapter->openView && chapter->openView->isVisible() && chapter->openView->getUINode()
+                            ? chapter->openView->getUINode()->getChildByName("open")
+                            : nullptr;
+      if (open) {
+        const kvt::Size s = open->getContentSize();
+        const kvt::Vec2 at = open->convertToWorldSpace(kvt::Vec2(s.width / 2, s.height / 2));
+        kvt::EventDispatcher* d = kvt::Director::getInstance()->getEventDispatcher();
+        d->touchBegan(1, at);
+        d->touchEnded(1, at);
+        std::printf("tap: open (at %.2f s)\n", now);
+      }
+    } else if (_step == 4 && now >= _at) {
+      _step = 5;
+      const std::string path = _out + "/chapter-pages.png";
+      if (kvt::Director::getInstance()->snapshot(path)) std::printf("picture: %s\n", path.c_str());
+    }
+  }
+
+ private:
+  static bool curtainUp() {
+    for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
+      if (dynamic_cast<LoadingView*>(c)) return true;
+    return false;
+  }
+  std::string _out;
+  int _step = 0;
+  double _at = 0;
+};
+
 }  // namespace
 
 int play(const PlayOptions& o) {
@@ -300,6 +357,8 @@ int play(const PlayOptions& o) {
   kvt::Director* d = kvt::Director::getInstance();
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
+  ChapterShortcut chapter(outDir);
+  const bool toChapter = o.scene == "chapter";
   calls.look();
   observer.look();
   for (long long i = 0; i < frames; ++i) {
@@ -308,6 +367,7 @@ int play(const PlayOptions& o) {
     calls.look();
     observer.look();
     taps.look();
+    if (toChapter) chapter.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
   }
   observer.finish();

@@ -14,6 +14,9 @@ struct PlayOptions {
   unsigned seed = 1;
   double seconds = 20;
   bool realtime = false;
+  // "chapter": once the title screen has shown, switch to the chapter screen
+  // (as its start button does), open its book and picture the pages.
+  std::string scene;
 };
 
 // Runs the game headless from its launch handler; returns the exit status.

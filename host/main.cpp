@@ -1,7 +1,7 @@
 // kelvatrope: runs the game's native core on Linux in place of the app's Java
 // part.
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
-//                   [--seconds S] [--realtime] [--assets DIR]
+//                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +14,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
-               "                       [--seconds S] [--realtime] [--assets DIR]\n");
+               "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n");
   return 2;
 }
 
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     else if (a == "--out") o.outDir = v;
     else if (a == "--assets") o.assetDir = v;
     else if (a == "--config") o.configFile = v;
+    else if (a == "--scene" && std::strcmp(v, "chapter") == 0) o.scene = v;
     else if (a == "--seed" && number(v, n)) o.seed = static_cast<unsigned>(n);
     else if (a == "--seconds" && number(v, n)) o.seconds = n;
     else if (a == "--size") {

@@ -7,6 +7,7 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Node.h"
 #include "progression/ZhangJieView.h"
+#include "progression/ZhangJieXinXiView.h"
 #include "shell/EffectLayer.h"
 #include "shell/LocalManager.h"
 #include "shell/MainLayer.h"
@@ -26,17 +27,8 @@ ZhangJieView* shownZhangJieView() {
   return dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
 }
 
-Node* findByName(Node* root, const char* name) {
-  for (Node* child : root->getChildren()) {
-    if (child->getName() == name) return child;
-    if (Node* found = findByName(child, name)) return found;
-  }
-  return nullptr;
-}
-
-// The HUD's coin label, found through the chapter screen that holds the
-// HUD; null while it has none.
-Node* jinBiLabel(ZhangJieView* view) { return findByName(view, "jinbi"); }
+// The HUD's coin label "jinbi"; null while the chapter screen has none.
+Node* jinBiLabel(ZhangJieView* view) { return view->xinXiView ? view->xinXiView->getButton("jinbi") : nullptr; }
 
 // A node's position in world space, which is EffectLayer's space too.
 Vec2 worldPosition(Node* node) {
@@ -58,8 +50,7 @@ void XinXiManager::xiaoFeiJinBi(int amount, Node* from) { changeJinBi(-amount, f
 void XinXiManager::changeJinBi(int amount, Node* from) {
   setJinBi(getJinBi() + amount);
   LocalManager::getInstance()->writeLocal_XinXi();
-  // Here the chapter HUD writes the new count into its label. The chapter
-  // screen has no HUD yet, so there is nothing to refresh.
+  if (ZhangJieView* view = shownZhangJieView(); view && view->xinXiView) view->xinXiView->changeXinXi();
   addJinBiFei(from);
 }
 

@@ -5,7 +5,8 @@
 // through addJinBi / xiaoFeiJinBi is saved at once.
 //
 // While the chapter screen shows (the current scene is ZHANGJIE_SCENE and
-// MainLayer's UI node is a ZhangJieView), a change also flies three coins
+// MainLayer's UI node is a ZhangJieView), a change also refreshes the HUD's
+// coin label at once (ZhangJieView::xinXiView) and flies three coins
 // from the node that caused it to the HUD's coin label "jinbi", one every
 // 0.25 s from 0.1 s on, each with the sound "jinbifei.mp3" as it appears and
 // 0.5 s on its way. A null node, another screen, or a chapter screen without

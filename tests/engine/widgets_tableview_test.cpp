@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kvt/action/Actions.h"
 #include "kvt/base/Ref.h"
 #include "kvt/input/EventDispatcher.h"
 #include "kvt/input/EventListener.h"
@@ -371,6 +372,51 @@ TEST_F(TableViewTest, ADataSourceThatNeverReusesKeepsTheQueueBounded) {
   for (int step = 0; step <= 190; ++step) t->setContentOffset(t->getMinContainerOffset() + Vec2(0, 50.0f * step));
   EXPECT_EQ(shownIndices(t), range(95, 99));
   EXPECT_LE(t->reuseQueueSize(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// A data source that keeps one node per row and moves it into a new cell at
+// every showing, as the game's list does with its icons.
+struct KeptRows : Rows {
+  std::vector<RefPtr<Node>> kept;
+  TableViewCell* tableCellAtIndex(TableView*, ssize_t idx) override {
+    TableViewCell* c = TableViewCell::create();
+    c->setContentSize(cell);
+    Node* n = kept[static_cast<size_t>(idx)].get();
+    n->removeFromParentAndCleanup(false);
+    c->addChild(n);
+    return c;
+  }
+};
+
+TEST_F(TableViewTest, ANodeKeptAcrossCellsGoesOnAnimatingAfterScrollingOutAndBack) {
+  KeptRows kept;
+  for (int i = 0; i < 20; ++i) kept.kept.emplace_back(Node::create());
+  TableView* t = TableView::create(&kept, Size(400, 500));
+  t->setDelegate(&kept);
+  t->setBounceable(false);
+  t->setTouchEnabled(false);
+  holder->addChild(t);
+  t->reloadData();
+  Node* first = kept.kept[0].get();
+  first->runAction(RepeatForever::create(RotateBy::create(1.0, 360)));
+  Director::getInstance()->step(0.25f);
+  const float before = first->getRotation();
+  EXPECT_GT(before, 0);
+
+  t->setContentOffset(t->getMinContainerOffset() + Vec2(0, 1000));  // row 0 leaves
+  ASSERT_EQ(t->cellAtIndex(0), nullptr);
+  Director::getInstance()->step(0.25f);
+  EXPECT_FLOAT_EQ(first->getRotation(), before) << "paused while out of sight";
+
+  t->setContentOffset(t->getMinContainerOffset());  // and comes back
+  ASSERT_NE(t->cellAtIndex(0), nullptr);
+  EXPECT_EQ(first->getParent(), t->cellAtIndex(0));
+  Director::getInstance()->step(0.25f);
+  EXPECT_GT(first->getRotation(), before) << "its spin goes on";
 }
 
 }  // namespace

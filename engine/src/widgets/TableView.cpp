@@ -137,7 +137,10 @@ void TableView::recycle(TableViewCell* cellPtr) {
   if (_tableDelegate) _tableDelegate->tableCellWillRecycle(this, cellPtr);
   auto it = _cellsUsed.find(cell->getIdx());
   if (it != _cellsUsed.end() && it->second == cellPtr) _cellsUsed.erase(it);
-  if (cell->getParent() == getContainer()) getContainer()->removeChild(cellPtr, true);
+  // Without cleanup: what a data source keeps in its cells (an icon with a
+  // running spin) only pauses while it is out of sight. It goes on where it
+  // stopped once moved into the cell of its next showing.
+  if (cell->getParent() == getContainer()) getContainer()->removeChild(cellPtr, false);
   cell->reset();
   // Enough for a screenful of reuse; a data source that never dequeues must not
   // make the queue grow without bound.

@@ -13,6 +13,8 @@
 #include "progression/HomeView.h"
 #include "progression/XinXiManager.h"
 #include "progression/ZhangJieView.h"
+#include "progression/ZhangJieXinXiView.h"
+#include "kvt/render/Label.h"
 #include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
@@ -60,14 +62,20 @@ class Purse : public ::testing::Test {
     ASSERT_TRUE(h.boot());
     ASSERT_EQ(purse()->getJinBi(), 100);
   }
-  // The chapter screen, with a stand-in for its HUD's coin label at
-  // `label` (world position, the screen sits at the origin) and a button.
+  // The chapter screen, with its HUD's coin label moved to `label` (world
+  // position, the screen sits at the origin) or taken away, and a button.
   void showChapterScreen(bool withLabel = true) {
     ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
     view = dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->convertToWorldSpace(Vec2()), Vec2());
-    if (withLabel) addNode(addNode(view, "xinxi", Vec2(20, 30)), "jinbi", label - Vec2(20, 30));
+    ASSERT_NE(view->xinXiView, nullptr);
+    Node* jinbi = view->xinXiView->getButton("jinbi");
+    ASSERT_NE(jinbi, nullptr);
+    if (withLabel)
+      jinbi->setPosition(jinbi->getParent()->convertToNodeSpace(label));
+    else
+      jinbi->removeFromParent();
     button = addNode(view, "btn", Vec2(100, 200));
     AudioEngine::getInstance().reset();
   }
@@ -108,8 +116,12 @@ TEST_F(Purse, WhileTheCurtainStillShowsTheOldScreenNoCoinsFly) {
 
 TEST_F(Purse, OnTheChapterScreenThreeCoinsFlyFromTheNodeToTheLabel) {
   showChapterScreen();
+  auto* num = dynamic_cast<Label*>(view->xinXiView->getButton("jinbi")->getChildByName("num"));
+  ASSERT_NE(num, nullptr);
+  EXPECT_EQ(num->getString(), "100");
   purse()->addJinBi(300, button);
   EXPECT_EQ(saved(), 400);
+  EXPECT_EQ(num->getString(), "400") << "the label shows the new count at once";
 
   const std::vector<Sprite*> flight = coins();
   ASSERT_EQ(flight.size(), 3u);

@@ -9,7 +9,8 @@
 // Only the cells that meet the view exist in the container. On every offset
 // change the table asks the data source for the number of cells, sends the
 // cells that left the view to the reuse queue (reset, removed from the
-// container with cleanup; dequeueCell() hands them out again) and asks for the
+// container without cleanup, so their content's actions and timers pause
+// rather than stop; dequeueCell() hands them out again) and asks for the
 // cells that came in. Cell sizes and the count are read again by reloadData().
 //
 // The first reloadData() (and the first after a change of direction or fill
