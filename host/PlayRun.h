@@ -14,6 +14,7 @@ struct PlayOptions {
   unsigned seed = 1;
   double seconds = 20;
   bool realtime = false;
+  int level = 0;  // --level N: enter level N after start-up (0: no)
 };
 
 // Runs the game headless from its launch handler; returns the exit status.
