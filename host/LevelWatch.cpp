@@ -31,6 +31,8 @@ bool curtainUp() {
 constexpr double kOpening = GuanKaView::kKaiShiDelay + 0.2;
 // A bubble grows in over 0.5 s.
 constexpr double kBubbleGrown = 0.6;
+// ...and the last plate has come down (0.5 s, then 0.2 s).
+constexpr double kSettled = 1.0;
 }  // namespace
 
 LevelWatch::LevelWatch(int level, std::string outDir, std::function<bool(const std::string&)> shoot)
@@ -109,7 +111,7 @@ void LevelWatch::watch(GuanKaView* level) {
   }
   // And once every seat shows an order.
   if (bubbles == 3 && _fullAt < 0) _fullAt = t;
-  if (!_fullShot && _fullAt >= 0 && t - _fullAt >= kBubbleGrown) {
+  if (!_fullShot && _fullAt >= 0 && t - _fullAt >= kSettled) {
     _fullShot = true;
     picture("full");
   }

@@ -91,10 +91,11 @@ void GuKeView::addChi() {
       static_cast<float>(ShengJiEffects::getChiShiJian(ShengJiManager::getInstance()->getShengJi("tuopan").level));
   if (GuanKaView* level = GuanKaView::getRunning()) level->addGuKeChi(getSeat(), t);
   SoundManager::getInstance()->playLoopEffect(kChiSound);
-  getUINode()->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([this] {
-                                            SoundManager::getInstance()->stopLoopEffect(kChiSound);
-                                            addLiKai(true);
-                                          })));
+  Node* ui = getUINode() ? getUINode() : this;
+  ui->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([this] {
+                                   SoundManager::getInstance()->stopLoopEffect(kChiSound);
+                                   addLiKai(true);
+                                 })));
 }
 
 void GuKeView::addLiKai(bool normal) {

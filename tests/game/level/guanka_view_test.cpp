@@ -168,7 +168,7 @@ TEST_F(Level, OnALeaveConditionLevelTheFirstPatienceOutLosesAtOnceAndThePopupCom
   b->xinQing = 3;
   const double out = when([&] { return view->getIsEnd(); }, 1);
   ASSERT_GE(out, 0) << "lost at once";
-  EXPECT_EQ(b->xinQing, 0);
+  EXPECT_EQ(customer(1)->getXuQiu(), nullptr) << "the loss took the bubble away";
   const double shown = when([&] { return popup<ShiBaiView>() != nullptr; }, 5);
   EXPECT_NEAR(shown - out, 2.0, kTol);
   EXPECT_EQ(popup<ShiBaiView>()->reason, "tiaojian_likai");

@@ -215,6 +215,25 @@ TEST_F(GuKe, PatienceReachingExactlyZeroStopsTheTicksSendsTheCustomerOutAndRepor
   EXPECT_EQ(popups<ShiBaiView>(), 1) << "reported once";
 }
 
+TEST_F(GuKe, PatienceStopsAtExactlyZeroAndTheBubbleShrinksAway) {
+  start(5);  // no condition: the level runs on
+  GuKeView* g = seatOne(1);
+  ASSERT_GE(when([&] { return listed(g); }, 5), 0);
+  GuKeXuQiuView* b = g->getXuQiu();
+  WeakRef<GuKeXuQiuView> weak(b);
+  b->xinQing = 2;
+  until(since() + 0.25);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_EQ(b->xinQing, 0);
+  EXPECT_FALSE(b->isVisible()) << "hidden at once";
+  until(since() + 0.2);
+  ASSERT_FALSE(weak.expired());
+  EXPECT_EQ(b->xinQing, 0) << "no tick after 0";
+  EXPECT_FALSE(view->getIsEnd());
+  until(since() + 0.4);
+  EXPECT_TRUE(weak.expired()) << "removed after shrinking";
+}
+
 // --- the order draw ---------------------------------------------------------
 
 // gameRand() gives these values in turn.
