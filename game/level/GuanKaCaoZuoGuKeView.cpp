@@ -1,7 +1,6 @@
 #include "level/GuanKaCaoZuoGuKeView.h"
 
 #include "kvt/action/Actions.h"
-#include "kvt/render/LoadingBar.h"
 #include "kvt/render/Sprite.h"
 #include "level/GuKeView.h"
 #include "level/GuanKaManager.h"
