@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "LevelWatch.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
@@ -319,6 +320,12 @@ int play(const PlayOptions& o) {
       return 2;
     }
   }
+  if (o.level > 0) {
+    // A level is entered as a returning player who has agreed to the terms
+    // and finished the tutorial would enter it, unless the config says else.
+    config.boolSettings.emplace("yinsi_agree", true);
+    config.intSettings.emplace("xinshou", 30);
+  }
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
   fs::create_directories(o.dataDir, ec);
@@ -359,6 +366,9 @@ int play(const PlayOptions& o) {
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
   ChapterShortcut chapter(outDir);
   const bool toChapter = o.scene == "chapter";
+  std::unique_ptr<LevelWatch> levelWatch;
+  if (o.level > 0)
+    levelWatch = std::make_unique<LevelWatch>(o.level, outDir, [d](const std::string& p) { return d->snapshot(p); });
   calls.look();
   observer.look();
   for (long long i = 0; i < frames; ++i) {
@@ -368,6 +378,7 @@ int play(const PlayOptions& o) {
     observer.look();
     taps.look();
     if (toChapter) chapter.look();
+    if (levelWatch) levelWatch->look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
   }
   observer.finish();

@@ -17,6 +17,7 @@ struct PlayOptions {
   // "chapter": once the title screen has shown, switch to the chapter screen
   // (as its start button does), open its book and picture the pages.
   std::string scene;
+  int level = 0;  // --level N: enter level N after start-up (0: no)
 };
 
 // Runs the game headless from its launch handler; returns the exit status.

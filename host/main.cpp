@@ -1,7 +1,7 @@
 // kelvatrope: runs the game's native core on Linux in place of the app's Java
 // part.
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
-//                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter]
+//                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter] [--level N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +14,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
-               "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n");
+               "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
+               "                       [--level N]\n");
   return 2;
 }
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     else if (a == "--scene" && std::strcmp(v, "chapter") == 0) o.scene = v;
     else if (a == "--seed" && number(v, n)) o.seed = static_cast<unsigned>(n);
     else if (a == "--seconds" && number(v, n)) o.seconds = n;
+    else if (a == "--level" && number(v, n) && n >= 1 && n <= 50 && n == static_cast<int>(n)) o.level = static_cast<int>(n);
     else if (a == "--size") {
       int w = 0, h = 0;
       if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) return usage();

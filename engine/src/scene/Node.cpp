@@ -144,8 +144,8 @@ void Node::onEnter() {
   if (!_paused) {
     actions()->resumeTarget(this);
     scheduler()->resumeTarget(this);
-    dispatcher()->resumeEventListenersForTarget(this);
   }
+  if (!_listenersPaused) dispatcher()->resumeEventListenersForTarget(this);
   const std::vector<Node*> snapshot = _children;
   for (Node* c : snapshot) {
     RefPtr<Node> hold(c);
@@ -217,13 +217,23 @@ bool Node::isScheduled(const std::string& key) const { return scheduler()->isSch
 
 void Node::pause() {
   _paused = true;
+  _listenersPaused = true;
   actions()->pauseTarget(this);
   scheduler()->pauseTarget(this);
   dispatcher()->pauseEventListenersForTarget(this);
 }
 
+void Node::pauseActionsAndTimers() {
+  // The flag, not the managers' entries, is what holds new work: the action
+  // manager and the scheduler keep no entry for a node with nothing running.
+  _paused = true;
+  actions()->pauseTarget(this);
+  scheduler()->pauseTarget(this);
+}
+
 void Node::resume() {
   _paused = false;
+  _listenersPaused = false;
   if (!_running) return;  // entering will start them
   actions()->resumeTarget(this);
   scheduler()->resumeTarget(this);
