@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "shell/ScreenManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/EffectLayer.h"
+#include "shell/GameRand.h"
 #include "shell/MainLayer.h"
 #include "shell/UiLayer.h"
 
@@ -344,6 +346,13 @@ int play(const PlayOptions& o) {
   std::printf("start: window %gx%g, seed %u, data %s, out %s\n", o.window.width, o.window.height, o.seed,
               dataDir.c_str(), outDir.c_str());
 
+  // The launch handler seeds rand with the time, and its first draws (the
+  // first task set) come before it returns; the game draws through
+  // gameRand(), so a generator of our own, in place before start, makes the
+  // whole run follow --seed.
+  auto rng = std::make_shared<std::minstd_rand>(o.seed);
+  GameRand::setSource([rng] { return static_cast<int>((*rng)() % (static_cast<unsigned>(RAND_MAX) + 1u)); });
+
   const auto wallStart = std::chrono::steady_clock::now();
   AppDelegate app;
   kvt::EngineConfig ec2;
@@ -354,8 +363,6 @@ int play(const PlayOptions& o) {
     std::fprintf(stderr, "play: the game did not start\n");
     return 1;
   }
-  // The launch handler seeds rand with the time; a run is reproducible from --seed.
-  std::srand(o.seed);
   java.afterStart();
 
   Observer observer(outDir);

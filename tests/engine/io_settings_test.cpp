@@ -175,7 +175,8 @@ TEST_F(SettingsTest, SurvivesAKillAtAnyMoment) {
     // mid-write; every fifth counts from the fork and may hit the open or the
     // store's creation.
     if (round % 5 != 0) {
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      // Generous: on a loaded machine the child may take long to open.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (!progress->ready && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }

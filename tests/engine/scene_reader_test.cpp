@@ -314,3 +314,30 @@ TEST_F(SceneKindsTest, AnEndlessSystemKeepsRunning) {
   EXPECT_LE(p->getParticleCount(), 10u);
   EXPECT_GT(p->getParticleCount(), 0u);
 }
+
+// "size" is for plain nodes (and a sprite whose image is lost): the content
+// kinds take their size from what they show, whatever the file says.
+TEST_F(SceneKindsTest, ContentKindsIgnoreTheFilesSize) {
+  write("dots.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>maxParticles</key><integer>5</integer></dict></plist>)");
+  const char* kinds[] = {
+      R"({"type": "Particle", "name": "n", "file": "dots.plist")",
+      R"({"type": "Text", "name": "n", "text": "sushi")",
+      R"({"type": "BitmapLabel", "name": "n", "text": "120", "font": "fnt/num.fnt")",
+      R"({"type": "LoadingBar", "name": "n", "image": "test/green.png")",
+      R"({"type": "Sprite", "name": "n", "image": "test/red.png")",
+  };
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    auto size = [&](const std::string& extra) {
+      Node* root = SceneReader::createNodeFromString(doc(std::string(R"({"children": [)") + kind + extra + "}]}"), "t");
+      EXPECT_NE(root, nullptr);
+      Node* n = root ? root->getChildByName("n") : nullptr;
+      EXPECT_NE(n, nullptr);
+      return n ? n->getContentSize() : Size(-1, -1);
+    };
+    const Size own = size("");
+    EXPECT_EQ(size(R"(, "size": [99, 77])"), own);
+    EXPECT_NE(own, Size(99, 77));
+  }
+}
