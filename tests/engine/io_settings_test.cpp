@@ -225,6 +225,48 @@ void makeForeignStore(const std::string& path) {
   sqlite3_close(db);
 }
 
+// Runs statements on a store behind Settings' back; the schema itself may be
+// rewritten.
+void alterStore(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// A store SQLite opens but refuses to write: a write version above 2 in the
+// header makes it read-only.
+void makeReadOnlyStore(const std::string& path) {
+  makeOwnStore(path);
+  std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  writeBytes(path, bytes);
+}
+
+// Our own empty store whose table no longer takes bools: it passes the
+// integrity check and then refuses every insert of one.
+void makeAlteredCheckStore(const std::string& path) {
+  Settings& s = Settings::getInstance();
+  s.open(path);
+  s.close();
+  alterStore(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = replace(sql, 'type IN (0, 1)', 'type IN (1, 1)') WHERE name = 'kv';"
+             "PRAGMA writable_schema = OFF;");
+}
+
+// Our table plus a trigger that throws every save away.
+void makeStoreWithATrigger(const std::string& path) {
+  Settings& s = Settings::getInstance();
+  s.open(path);
+  s.close();
+  alterStore(path, "CREATE TRIGGER forget AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+}
+
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> make;
@@ -257,13 +299,16 @@ TEST_P(SettingsDamageTest, DamagedStoreIsMovedAsideAndTheGameStartsOnDefaults) {
     EXPECT_TRUE(cap.lines().empty());
     EXPECT_FALSE(fs::exists(aside));
   }
-  // The fresh store works and keeps its values.
+  // The fresh store works and keeps its values, of both types.
   s.setIntegerForKey("coins", 9);
+  s.setBoolForKey("yinsi_agree", true);
+  EXPECT_TRUE(cap.lines().size() == (d.movedAside ? 1u : 0u)) << cap.lines().back();
   s.close();
   cap.clear();
   ASSERT_TRUE(s.open(path_));
   EXPECT_EQ(s.getIntegerForKey("coins", -1), 9);
-  EXPECT_TRUE(cap.lines().empty());
+  EXPECT_TRUE(s.getBoolForKey("yinsi_agree", false));
+  EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
   EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
 }
 
@@ -300,6 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                  writeBytes(p, bytes.substr(0, bytes.size() / 2));
                },
                true},
+        Damage{"ReadOnlyWriteVersion", makeReadOnlyStore, true},
+        Damage{"AlteredCheckConstraint", makeAlteredCheckStore, true},
+        Damage{"ExtraTrigger", makeStoreWithATrigger, true},
         Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
