@@ -29,7 +29,7 @@ void LogoView::onRun() {
     icon->addChild(holder);
     Label* notice = Label::createWithSystemFont(kNotice, "DejaVu Sans", 25, Size(0, 0), TextHAlignment::CENTER);
     notice->setLineHeight(35);
-    notice->setTextColor(Color4B(2, 111, 167, 255));
+    notice->setTextColor(Color4B{2, 111, 167, 255});
     notice->setBold(false);
     holder->addChild(notice);
   }

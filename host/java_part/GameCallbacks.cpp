@@ -19,7 +19,7 @@ CallbackTable gameCallbacks() {
       {"onInterstitialCloseComplete", NativeCallbacks::onInterstitialCloseComplete},
   };
   CallbackTable t;
-  for (const auto& [name, f] : plain) t[name] = [f](const std::string&) { f(); };
+  for (const auto& [name, f] : plain) t[name] = [f = f](const std::string&) { f(); };
   t["setAppList"] = [](const std::string& list) { NativeCallbacks::setAppList(list); };
   return t;
 }
