@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -350,6 +351,38 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ExtraTrigger", makeStoreWithATrigger, true},
         Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// A read-only store in a folder that cannot be written either: it can be
+// neither used nor moved aside, and the run still gets its values.
+TEST_F(SettingsTest, AStoreThatCanBeNeitherWrittenNorMovedStillGivesItsValues) {
+  makeOwnStore(path_);
+  std::string bytes = readBytes(path_);
+  bytes[18] = 3;  // written only by a newer SQLite: read-only
+  bytes[19] = 1;  // read without a write-ahead log, whose index could not be made here
+  writeBytes(path_, bytes);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root writes anywhere; the folder binds only an ordinary user.
+    if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(10);
+    Settings& s = Settings::getInstance();
+    LogCapture cap;
+    if (s.open(path_)) _exit(11);
+    if (s.getIntegerForKey("coins", -1) != 5 || s.getIntegerForKey("key_399", -1) != 399) _exit(12);
+    if (cap.lines().size() != 1 || !cap.contains("could not be moved aside") || !cap.contains("its values")) _exit(13);
+    s.setIntegerForKey("coins", 6);
+    if (s.getIntegerForKey("coins", -1) != 6) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ::chmod(dir_.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: opened, 12: values, 13: log line, 14: memory";
+  EXPECT_TRUE(readBytes(path_) == bytes) << "the store is left as it was";
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
 
 TEST_F(SettingsTest, ASecondDamageDoesNotReplaceTheFirstMovedAsideFile) {
   Settings& s = Settings::getInstance();
