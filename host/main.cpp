@@ -40,6 +40,9 @@ bool checkedNumber(const char* text, double lo, double hi, bool whole, double& o
   return true;
 }
 
+// Any other non-negative number option: every value it gives fits an int.
+[[maybe_unused]] bool number(const char* s, double& out) { return checkedNumber(s, 0, INT32_MAX, false, out); }
+
 // Simulated seconds a run may ask for: over eleven days, far past any test.
 constexpr double kMaxSeconds = 1e6;
 
@@ -62,10 +65,7 @@ int main(int argc, char** argv) {
       o.realtime = true;
       continue;
     }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "kelvatrope: %s needs a value\n", a.c_str());
-      return usage();
-    }
+    if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     double n = 0;
     if (a == "--data") o.dataDir = v;
@@ -88,10 +88,7 @@ int main(int argc, char** argv) {
       if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return badOption(a, v, "WxH, each from 1 to 8192");
       o.window = kvt::Size(static_cast<float>(w), static_cast<float>(h));
-    } else {
-      std::fprintf(stderr, "kelvatrope: unknown option %s\n", a.c_str());
-      return usage();
-    }
+    } else return usage();
   }
   return host::play(o);
 }
