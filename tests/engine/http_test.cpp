@@ -93,6 +93,9 @@ class HttpTest : public ::testing::Test {
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the server runs is lost and leaves it in
+    // accept() for ever: a test that never calls it would hang its TearDown.
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
   }
 
   void TearDown() override {
