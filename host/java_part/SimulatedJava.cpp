@@ -173,14 +173,14 @@ void SimulatedJava::install() {
     const std::string name = entry.first;
     const JavaMethod jm = *entry.second;
     if (jm.signature == kString) {
-      _bridge->registerString(kHelperClass, name, jm.signature, [this, name, jm]() {
+      _bridge->registerString(kHelperClass, name, jm.signature, [this, name = name, jm]() {
         fire(name, jm);
         return jm.answer;
       });
     } else if (jm.signature == kVoidString) {
-      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name, jm](const std::string&) { fire(name, jm); });
+      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name = name, jm](const std::string&) { fire(name, jm); });
     } else {
-      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name, jm]() { fire(name, jm); });
+      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name = name, jm]() { fire(name, jm); });
     }
   }
   kvt::JavaBridge::setCurrent(_bridge);
