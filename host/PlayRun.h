@@ -14,6 +14,12 @@ struct PlayOptions {
   unsigned seed = 1;
   double seconds = 20;
   bool realtime = false;
+  // The local web service of the app lists, started on loopback unless off
+  // or another host is given (here or in the config).
+  bool promoServer = true;
+  std::string promoHost;
+  // Shows the cross-promotion widgets and panels on the title screen.
+  bool showPromo = false;
 };
 
 // Runs the game headless from its launch handler; returns the exit status.

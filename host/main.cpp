@@ -2,6 +2,7 @@
 // part.
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
 //                   [--seconds S] [--realtime] [--assets DIR]
+//                   [--no-promo-server] [--promo-host URL] [--show-promo]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
-               "                       [--seconds S] [--realtime] [--assets DIR]\n");
+               "                       [--seconds S] [--realtime] [--assets DIR]\n"
+               "                       [--no-promo-server] [--promo-host URL] [--show-promo]\n");
   return 2;
 }
 
@@ -35,6 +37,14 @@ int main(int argc, char** argv) {
       o.realtime = true;
       continue;
     }
+    if (a == "--no-promo-server") {
+      o.promoServer = false;
+      continue;
+    }
+    if (a == "--show-promo") {
+      o.showPromo = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     double n = 0;
@@ -42,6 +52,7 @@ int main(int argc, char** argv) {
     else if (a == "--out") o.outDir = v;
     else if (a == "--assets") o.assetDir = v;
     else if (a == "--config") o.configFile = v;
+    else if (a == "--promo-host") o.promoHost = v;
     else if (a == "--seed" && number(v, n)) o.seed = static_cast<unsigned>(n);
     else if (a == "--seconds" && number(v, n)) o.seconds = n;
     else if (a == "--size") {
