@@ -58,9 +58,11 @@ enum APPLIST { APPLIST_TUICHU = 0, APPLIST_XIN = 1, APPLIST_HUOBAO = 2 };
 
 class AppManager {
  public:
-  // The web-service host the game asks when nothing else is set; the host
-  // program and the Java part may point it elsewhere with setServiceHost.
-  static constexpr const char* kDefaultServiceHost = "http://promo.kelvatrope.org";
+  // The web-service host the game asks when nothing else is set. The name
+  // can never resolve: until the publisher's real host is configured
+  // (setServiceHost), the game asks nobody rather than a stranger whose
+  // pictures it would decode and whose links it would hand to Java.
+  static constexpr const char* kDefaultServiceHost = "http://promo.kelvatrope.invalid";
   static constexpr const char* kQueueNodeName = "http_request_node";
   static constexpr double kQueueInterval = 0.02;
   static constexpr double kFirstRetryDelay = 0.5;
