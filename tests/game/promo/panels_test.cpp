@@ -148,6 +148,30 @@ TEST_F(Panels, TheCloseButtonSlidesThePanelOutAndRemovesIt) {
   EXPECT_EQ(v->getParent(), nullptr);
 }
 
+// An icon whose bytes are no picture: its slot shows the name without one and
+// the fill goes on past it.
+TEST(PanelsWithABadIcon, ShowTheNameAndGoOn) {
+  PromoRig rig;
+  ASSERT_TRUE(rig.start());
+  rig.server.setIconFault("ramenrush.png", host::PromoFault::BadIcon);
+  rig.handOver();
+  ASSERT_TRUE(rig.pump(PromoRig::allReady));
+  ASSERT_TRUE(rig.run(PromoRig::allIcons));
+  AppView* v = AppView::create();
+  GameHarness::scene()->addChild(v);
+  rig.h.advance(3);
+  Node* bad = GameHarness::find(v->getUINode(), "gundong/xin")->getChildren()[0];
+  EXPECT_TRUE(bad->isVisible());
+  EXPECT_EQ(bad->getName(), "New A");
+  for (Node* c : bad->getChildren()) EXPECT_GE(c->getLocalZOrder(), 0) << "a picture was made of bad bytes";
+  Node* next = GameHarness::find(v->getUINode(), "gundong/xin")->getChildren()[1];
+  bool picture = false;
+  for (Node* c : next->getChildren()) picture |= c->getLocalZOrder() == -1;
+  EXPECT_TRUE(picture);
+  EXPECT_EQ(v->getRows(), 3);
+  EXPECT_EQ(GameHarness::find(v->getUINode(), "gundong/gengduo")->getChildrenCount(), 3u);
+}
+
 // --- the suggested-apps popup ---------------------------------------------------------
 
 class Suggested : public Panels {
