@@ -115,9 +115,10 @@ TEST_F(Panels, ASecondPanelTakesMinusElevenAndTheBannerComesBackWhenNoPanelRemai
   EXPECT_EQ(second->getPriority(), -11);
   EXPECT_EQ(first->getName(), "app_view");
   // The newer panel is asked first: its close button closes it, not the other.
+  WeakRef<AppView> secondAlive(second);
   rig.h.tap(second->getCloseLayer()->getChildByName("close"));
   rig.h.advance(1);
-  EXPECT_EQ(second->getParent(), nullptr);
+  EXPECT_EQ(secondAlive.get(), nullptr) << "closed and gone";
   ASSERT_EQ(first->getParent(), GameHarness::scene());
   EXPECT_EQ(rig.h.callCount("showBanner"), 0u) << "a panel is still open";
 
@@ -140,12 +141,14 @@ TEST_F(Panels, ASecondPanelTakesMinusElevenAndTheBannerComesBackWhenNoPanelRemai
 
 TEST_F(Panels, TheCloseButtonSlidesThePanelOutAndRemovesIt) {
   AppView* v = openPanel();
+  WeakRef<AppView> alive(v);
   ASSERT_TRUE(rig.h.tap(v->getCloseLayer()->getChildByName("close")));
   rig.h.advance(0.7);  // 0.3 s still, then 0.4 s of the 0.5 s slide
+  ASSERT_NE(alive.get(), nullptr);
   EXPECT_EQ(v->getParent(), GameHarness::scene());
   EXPECT_LT(v->getPositionX(), 0);
   rig.h.advance(0.2);
-  EXPECT_EQ(v->getParent(), nullptr);
+  EXPECT_EQ(alive.get(), nullptr);
 }
 
 // An icon whose bytes are no picture: its slot shows the name without one and
@@ -199,9 +202,10 @@ TEST_F(Suggested, TheLevelUnderThePopupStandsStillUntilItCloses) {
   EXPECT_TRUE(level->isPaused());
   EXPECT_EQ(ticks, 0);
 
+  WeakRef<CaiNiXiHuanView> alive(popup);
   ASSERT_TRUE(rig.h.tap(GameHarness::find(popup->getUINode(), "bg/btn_close")));
   rig.h.advance(0.6);
-  EXPECT_EQ(popup->getParent(), nullptr);
+  EXPECT_EQ(alive.get(), nullptr);
   EXPECT_FALSE(level->isPaused());
   rig.h.advance(1);
   EXPECT_GE(ticks, 9);
