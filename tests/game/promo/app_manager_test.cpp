@@ -219,25 +219,37 @@ class FailingIcons : public Lists, public ::testing::WithParamInterface<FailingI
 // The first icon of the queue fails once: the queue goes on with the others
 // and comes back to it after its wait; no texture is made of what came.
 TEST_P(FailingIcons, WaitWhileTheQueueMovesOn) {
+  // A held icon fails once the client gives up on it.
+  if (GetParam().fault == PromoFault::Stall) HttpClient::getInstance().setTotalTimeout(std::chrono::milliseconds(1500));
   rig.server.setIconFault("tofutower.png", GetParam().fault, 1);
   rig.handOver();
   ASSERT_TRUE(rig.pump(PromoRig::allReady));
-  ASSERT_TRUE(rig.run([&] { return rig.server.count("/icons/noodleharbor.png") == 1; }));
+  int most = 0;  // downloads on their way at once, as the game sees them
+  ASSERT_TRUE(rig.run([&] {
+    most = std::max(most, apps()->iconsInFlight());
+    return rig.server.count("/icons/noodleharbor.png") == 1;
+  }));
   const std::vector<std::string> order = iconRequests(rig.server);
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order[0], "tofutower.png");
   EXPECT_EQ(order[1], "noodleharbor.png");
   EXPECT_FALSE(apps()->tuiChuApps[1].image);
   EXPECT_FALSE(apps()->tuiChuApps[1].noIcon);
-  ASSERT_TRUE(rig.run(PromoRig::allIcons));
+  ASSERT_TRUE(rig.run([&] {
+    most = std::max(most, apps()->iconsInFlight());
+    return PromoRig::allIcons();
+  }));
   EXPECT_TRUE(apps()->tuiChuApps[1].image);
   EXPECT_EQ(rig.server.count("/icons/tofutower.png"), 2);
-  EXPECT_EQ(rig.server.maxIconsInFlight(), 1);
+  EXPECT_EQ(most, 1);
+  // The server still holds the request the client gave up on.
+  if (GetParam().fault != PromoFault::Stall) EXPECT_EQ(rig.server.maxIconsInFlight(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingIcons,
                          ::testing::Values(FailingIcon{"Fail", PromoFault::Fail},
-                                           FailingIcon{"Huge", PromoFault::HugeIcon}),
+                                           FailingIcon{"Huge", PromoFault::HugeIcon},
+                                           FailingIcon{"Stall", PromoFault::Stall}),
                          [](const ::testing::TestParamInfo<FailingIcon>& i) { return std::string(i.param.name); });
 
 TEST_F(Lists, AFailedIconAskedByAViewWaitsOutItsDelay) {
