@@ -14,6 +14,7 @@
 #include "promo/CaiNiXiHuanView.h"
 #include "shell/DataManager.h"
 #include "shell/MainLayer.h"
+#include "shell/ReaderManager.h"
 #include "shell/ScreenManager.h"
 #include "shell/UiLayer.h"
 
@@ -173,6 +174,29 @@ TEST(PanelsWithABadIcon, ShowTheNameAndGoOn) {
   EXPECT_TRUE(picture);
   EXPECT_EQ(v->getRows(), 3);
   EXPECT_EQ(GameHarness::find(v->getUINode(), "gundong/gengduo")->getChildrenCount(), 3u);
+}
+
+// Opened before the lists came: the spinner turns until they do, then the
+// fill runs; a notch shortens the scroll area and lowers the close button.
+TEST(PanelsBeforeTheLists, WaitThenFillAndKeepClearOfTheNotch) {
+  PromoRig rig;
+  ASSERT_TRUE(rig.start());
+  Director::getInstance()->setSafeAreaRect(Rect(0, 0, 720, 1180));
+  AppView* v = AppView::create();
+  GameHarness::scene()->addChild(v);
+  rig.h.advance(2);
+  Node* spinner = v->getUINode()->getChildByName(promo::kSpinnerName);
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->isVisible());
+  EXPECT_EQ(GameHarness::find(v->getUINode(), "gundong/gengduo")->getChildrenCount(), 0u);
+  EXPECT_FLOAT_EQ(v->getScrollView()->getViewSize().height, 1180);
+  RefPtr<Node> plain(ReaderManager::getNodeFromStudio("apps/apps_shu_close.csb", ALIGN_LEFT_TOP, SCALE_SMALL, 680, 1024));
+  EXPECT_FLOAT_EQ(v->getCloseLayer()->getPositionY(), plain->getPositionY() - 100);
+
+  rig.handOver();
+  ASSERT_TRUE(rig.run([&] { return GameHarness::find(v->getUINode(), "gundong/gengduo")->getChildrenCount() == 3; }));
+  ASSERT_TRUE(rig.run([&] { return !spinner->isVisible(); }));
+  EXPECT_TRUE(v->isScrollable());
 }
 
 // --- the suggested-apps popup ---------------------------------------------------------
