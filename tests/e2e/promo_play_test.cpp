@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,9 @@ struct PlayRun {
 class PromoPlay : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The host inherits these; a proxy would turn loopback runs into proxy runs.
+    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+      unsetenv(v);
     root = fs::temp_directory_path() / ("kvt_promo_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
