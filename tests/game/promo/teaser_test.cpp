@@ -106,6 +106,33 @@ TEST_F(Teaser, FillsOneNewAndTwoDifferentHotAppsThenOpensTheTappedOne) {
   EXPECT_GT(root->getChildren()[0]->getNumberOfRunningActions(), 0u);
 }
 
+// With every picture already there the teaser fills at once, and its three
+// slots wobble 1 s apart, each every 3.5 s (0.5 s of motion, 3 s still).
+TEST_F(Teaser, TheSlotsWobbleInTurn) {
+  rig.handOver();
+  ASSERT_TRUE(rig.pump(PromoRig::allReady));
+  ASSERT_TRUE(rig.run(PromoRig::allIcons));
+  AddMoreView* t = AddMoreView::create();
+  GameHarness::scene()->addChild(t);
+  const auto& slots = t->getUINode()->getChildByName("root")->getChildren();
+  auto turning = [&] {
+    std::vector<bool> v;
+    for (Node* s : slots) v.push_back(s->getRotation() != 0);
+    return v;
+  };
+  struct Moment {
+    double at;  // seconds since the teaser was made
+    std::vector<bool> turning;
+  } moments[] = {{0.1, {true, false, false}}, {1.1, {false, true, false}}, {2.1, {false, false, true}},
+                 {3.0, {false, false, false}}, {3.6, {true, false, false}}, {4.6, {false, true, false}}};
+  double now = 0;
+  for (const Moment& m : moments) {
+    rig.h.advance(m.at - now);
+    now = m.at;
+    EXPECT_EQ(turning(), m.turning) << "at " << m.at << " s";
+  }
+}
+
 std::string iconOf(MoreGamesView* b) {
   return static_cast<Sprite*>(b->getButton()->getChildByTag(MoreGamesView::kIconTag))->getResourceName();
 }
