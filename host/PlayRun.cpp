@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "LevelWatch.h"
+#include "PromoPreview.h"
 #include "java_part/SimulatedJava.h"
+#include "kvt/net/HttpClient.h"
+#include "promo/AppManager.h"
+#include "promo_server/PromoServer.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
@@ -363,6 +367,21 @@ int play(const PlayOptions& o) {
     std::fprintf(stderr, "play: the game did not start\n");
     return 1;
   }
+  // The publisher's web service: the one given, else a local one on loopback.
+  host::PromoServer promoServer;
+  std::string promoHost = !o.promoHost.empty() ? o.promoHost : config.promoHost.value_or("");
+  if (promoHost.empty() && o.promoServer) {
+    std::string error;
+    if (promoServer.start(assetDir + "/promo_server", error)) {
+      promoHost = promoServer.baseUrl();
+      std::printf("promo server: %s\n", promoHost.c_str());
+    } else {
+      std::printf("promo server: not started: %s\n", error.c_str());
+    }
+  }
+  if (!promoHost.empty()) AppManager::getInstance()->setServiceHost(promoHost);
+  std::unique_ptr<PromoPreview> preview;
+  if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir);
   java.afterStart();
 
   Observer observer(outDir);
@@ -386,9 +405,16 @@ int play(const PlayOptions& o) {
     taps.look();
     if (toChapter) chapter.look();
     if (levelWatch) levelWatch->look();
+    if (preview) preview->look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
+    // Web replies come on wall time: while some are on their way, frames
+    // wait a little for them, so a fast run still sees its icons arrive.
+    else if (kvt::HttpClient::getInstance().pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   observer.finish();
+  preview.reset();
+  kvt::HttpClient::getInstance().shutdown();
+  promoServer.stop();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf(
       "summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, taps %zu, "

@@ -2,6 +2,7 @@
 // part.
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
 //                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter] [--level N]
+//                   [--no-promo-server] [--promo-host URL] [--show-promo]
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +20,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
                "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
-               "                       [--level N]\n");
+               "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n");
   return 2;
 }
 
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
       o.realtime = true;
       continue;
     }
+    if (a == "--no-promo-server") {
+      o.promoServer = false;
+      continue;
+    }
+    if (a == "--show-promo") {
+      o.showPromo = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     double n = 0;
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
       }
       o.assetDir = v;
     } else if (a == "--config") o.configFile = v;
+    else if (a == "--promo-host") o.promoHost = v;
     else if (a == "--seed") {
       if (!checkedNumber(v, 0, UINT32_MAX, true, n)) return badOption(a, v, "a whole number from 0 to 4294967295");
       o.seed = static_cast<unsigned>(n);

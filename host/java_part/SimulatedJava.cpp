@@ -56,6 +56,8 @@ SimulatedConfig defaultConfig() {
       {"ChangeLanguage_cn", method(kVoid)},
       {"ChangeLanguage_en", method(kVoid)},
   };
+  // The phone has the game itself and a browser installed.
+  c.appList = "org.kelvatrope.sushi,com.android.chrome";
   return c;
 }
 
@@ -116,6 +118,9 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
     } else if (key == "appList") {
       if (!v.IsString()) return error = "'appList' must be a string", false;
       c.appList = v.GetString();
+    } else if (key == "promoHost") {
+      if (!v.IsString()) return error = "'promoHost' must be a string", false;
+      c.promoHost = v.GetString();
     } else if (key == "appListDelay") {
       if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
       c.appListDelay = v.GetDouble();

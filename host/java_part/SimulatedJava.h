@@ -6,6 +6,7 @@
 // Config (JSON, every key optional):
 //   { "settings": { "yinsi_agree": true, "language": 2 },      stored before start
 //     "appList": "com.a,com.b", "appListDelay": 0.5,           the installed packages
+//     "promoHost": "http://host:port",                         the publisher's web service
 //     "java": { "<method>": { "answer": "50",                  what a String method returns
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
@@ -60,6 +61,9 @@ struct SimulatedConfig {
   std::optional<std::string> appList;
   double appListDelay = 0.5;
   std::vector<ScriptedTap> taps;
+  // The publisher's web service; unset: the host's local one (or the game's
+  // default when that is off).
+  std::optional<std::string> promoHost;
 };
 
 // The Java helper class every game call goes to.
