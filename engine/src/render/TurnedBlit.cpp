@@ -53,31 +53,55 @@ inline __m128i bilinear(__m128i top, __m128i bottom, int32_t fu, int32_t fv) {
   return _mm_packs_epi32(px, zero);
 }
 
-// Scales the sample by s256 / 256 and composites it over *out.
-inline void store(__m128i px, Weight s256, bool scaled, uint32_t* out) {
-  const __m128i zero = _mm_setzero_si128();
+// Scales samples (16 bits a channel, one pixel per half) by s256 / 256 and
+// composites them over the pixels they belong to (same layout): premultiplied
+// OVER, dst * (255 - alpha) / 255 rounded, plus the sample. No branch on
+// alpha: 255 - 0 keeps dst exactly, 255 - 255 drops it.
+inline __m128i over(__m128i px, __m128i dst, Weight s256, bool scaled) {
   if (scaled) px = _mm_srli_epi16(_mm_mullo_epi16(px, s256), 8);
-  const int alpha = _mm_extract_epi16(px, 3);
-  if (alpha == 0) {
-    // Premultiplied: no alpha, no colour; nothing to add.
-    return;
-  }
-  if (alpha < 255) {
-    // dst * (255 - alpha) / 255, rounded, plus the sample.
-    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), zero);
-    d = _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<int16_t>(255 - alpha))), _mm_set1_epi16(128));
-    d = _mm_srli_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 8)), 8);
-    px = _mm_add_epi16(px, d);
-  }
-  *out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(px, zero)));
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xff), 0xff);
+  __m128i d = _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha));
+  d = _mm_add_epi16(d, _mm_set1_epi16(128));
+  d = _mm_srli_epi16(_mm_add_epi16(d, _mm_srli_epi16(d, 8)), 8);
+  return _mm_add_epi16(px, d);
 }
 
-// A pixel whose four taps lie inside the rect.
-inline void blendInside(const Source& src, int32_t fu, int32_t fv, Weight s256, bool scaled, uint32_t* out) {
+inline void store(__m128i px, Weight s256, bool scaled, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), zero);
+  *out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(over(px, dst, s256, scaled), zero)));
+}
+
+inline void store2(__m128i a, __m128i b, Weight s256, bool scaled, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
+  const __m128i px = over(_mm_unpacklo_epi64(a, b), dst, s256, scaled);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(px, zero));
+}
+
+// The sample of a pixel whose four taps lie inside the rect.
+inline __m128i sampleInside(const Source& src, int32_t fu, int32_t fv) {
   const uint8_t* p = src.row(fv >> 16) + (fu >> 16) * 4;
   const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
   const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + src.stride));
-  store(bilinear(top, bottom, fu, fv), s256, scaled, out);
+  return bilinear(top, bottom, fu, fv);
+}
+
+// A run of pixels whose taps all lie inside the rect, two at a time.
+inline void blendInside(const Source& src, int32_t& fu, int32_t& fv, int32_t du, int32_t dv, int n, Weight s256,
+                        bool scaled, uint32_t* out) {
+  for (; n >= 2; n -= 2, out += 2) {
+    const __m128i a = sampleInside(src, fu, fv);
+    const __m128i b = sampleInside(src, fu + du, fv + dv);
+    store2(a, b, s256, scaled, out);
+    fu += 2 * du;
+    fv += 2 * dv;
+  }
+  if (n == 1) {
+    store(sampleInside(src, fu, fv), s256, scaled, out);
+    fu += du;
+    fv += dv;
+  }
 }
 
 // A pixel at the rect's edge: taps outside it are transparent.
@@ -123,8 +147,9 @@ inline void blendEdge(const Source& src, int32_t fu, int32_t fv, Weight s256, bo
   *out = p + (rb | ag);
 }
 
-inline void blendInside(const Source& src, int32_t fu, int32_t fv, Weight s256, bool scaled, uint32_t* out) {
-  blendEdge(src, fu, fv, s256, scaled, out);
+inline void blendInside(const Source& src, int32_t& fu, int32_t& fv, int32_t du, int32_t dv, int n, Weight s256,
+                        bool scaled, uint32_t* out) {
+  for (int i = 0; i < n; ++i, fu += du, fv += dv) blendEdge(src, fu, fv, s256, scaled, out + i);
 }
 
 #endif
@@ -256,7 +281,8 @@ bool blitTurned(cairo_t* cr, cairo_surface_t* source, int sx, int sy, int sw, in
       }
       int x = x0;
       for (; x < in0; ++x, fu += du, fv += dv) blendEdge(src, fu, fv, weight, scaled, row + x);
-      for (; x < in1; ++x, fu += du, fv += dv) blendInside(src, fu, fv, weight, scaled, row + x);
+      blendInside(src, fu, fv, du, dv, in1 - in0, weight, scaled, row + x);
+      x = in1;
       for (; x < x1; ++x, fu += du, fv += dv) blendEdge(src, fu, fv, weight, scaled, row + x);
     }
     cairo_surface_mark_dirty_rectangle(target, bx0 + ox, by0 + oy, bx1 - bx0, by1 - by0);
