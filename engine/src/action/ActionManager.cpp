@@ -40,6 +40,7 @@ void ActionManager::removeAt(Entry* e, size_t index) {
   Action* a = e->actions[index];
   if (!a) return;
   e->actions[index] = nullptr;
+  _holes = true;
   a->stop();
   a->release();
   if (!_updating) compact();
@@ -128,6 +129,10 @@ void ActionManager::removeAllActions() {
 }
 
 void ActionManager::compact() {
+  // Only a removed or finished action leaves a hole (and only an entry with
+  // no action left is dropped), so a frame where nothing ended costs nothing.
+  if (!_holes) return;
+  _holes = false;
   // Releasing a target can free nodes whose cleanup calls back in here;
   // collect first, release after the tables are consistent.
   std::vector<Node*> toRelease;
