@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "engine/render_support.h"
 #include "kvt/render/NodeGrid.h"
@@ -170,7 +172,12 @@ TEST_F(TurnedSpriteTest, OwnCompositorDrawsWhatCairoDraws) {
   Texture* under = makeTexture(100, 100, [](int x, int y) {
     return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 60, 255};
   });
-  for (const Pose& pose : kPoses) {
+  std::vector<Pose> poses(std::begin(kPoses), std::end(kPoses));
+  poses.push_back({"a hair off upright", 0.01f, 1.5f, Vec2(50.2f, 50), 255, false, false});
+  poses.push_back({"blown up past the window", 33, 9, Vec2(40, 60), 255, false, true});
+  poses.push_back({"shrunk to a few pixels", 71, 0.2f, Vec2(50.5f, 50.5f), 255, false, false});
+  poses.push_back({"off the window's corner", 60, 3, Vec2(-5, 102), 180, true, false});
+  for (const Pose& pose : poses) {
     SCOPED_TRACE(pose.name);
     auto draw = [&](bool byCairo) {
       Scene* scene = Scene::create();
