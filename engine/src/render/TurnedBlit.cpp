@@ -166,6 +166,10 @@ void narrow(double k, double c, double lo, double hi, double& from, double& to) 
   to = std::min(to, b);
 }
 
+// A pixel index from a coordinate that may lie far outside any canvas (a
+// sprite sent off to 1e20): clamped first, so the conversion stays defined.
+int toInt(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8, 1e8)); }
+
 // False unless every rectangle lies on whole pixels.
 bool wholePixelBoxes(const cairo_rectangle_list_t* clip) {
   if (clip->status != CAIRO_STATUS_SUCCESS) return false;
@@ -238,9 +242,9 @@ bool blitTurned(cairo_t* cr, cairo_surface_t* source, int sx, int sy, int sw, in
     const cairo_rectangle_t& r = clip->rectangles[i];
     // In canvas pixels: the clip box, within the target's pixels.
     const int bx0 = std::max(-ox, static_cast<int>(r.x)), bx1 = std::min(width - ox, static_cast<int>(r.x + r.width));
-    const int by0 = std::max({-oy, static_cast<int>(r.y), static_cast<int>(std::floor(top))});
+    const int by0 = std::max({-oy, static_cast<int>(r.y), toInt(std::floor(top))});
     const int by1 =
-        std::min({height - oy, static_cast<int>(r.y + r.height), static_cast<int>(std::ceil(bottom))});
+        std::min({height - oy, static_cast<int>(r.y + r.height), toInt(std::ceil(bottom))});
     if (bx0 >= bx1 || by0 >= by1) continue;
     for (int y = by0; y < by1; ++y) {
       // At the centre (x + 0.5, y + 0.5) of pixel x: u = xx * (x + 0.5) + cu.
@@ -258,13 +262,13 @@ bool blitTurned(cairo_t* cr, cairo_surface_t* source, int sx, int sy, int sw, in
       // Centres to pixel indices, with a pixel of slack at the outer ends
       // (edge pixels check every tap) and a pixel kept off the inner run, so
       // rounding never lets an inside pixel read past the rect.
-      const int x0 = std::max(bx0, static_cast<int>(std::floor(from - 0.5)) - 1);
-      const int x1 = std::min(bx1, static_cast<int>(std::ceil(to - 0.5)) + 2);
+      const int x0 = std::max(bx0, toInt(std::floor(from - 0.5)) - 1);
+      const int x1 = std::min(bx1, toInt(std::ceil(to - 0.5)) + 2);
       if (x0 >= x1) continue;
       int in0 = x1, in1 = x1;
       if (inFrom <= inTo) {
-        in0 = std::clamp(static_cast<int>(std::ceil(inFrom - 0.5)) + 1, x0, x1);
-        in1 = std::clamp(static_cast<int>(std::floor(inTo - 0.5)), in0, x1);
+        in0 = std::clamp(toInt(std::ceil(inFrom - 0.5)) + 1, x0, x1);
+        in1 = std::clamp(toInt(std::floor(inTo - 0.5)), in0, x1);
       }
       auto* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y + oy) * outStride) + ox;
       int32_t fu = static_cast<int32_t>(std::lround((m.xx * (x0 + 0.5) + cu) * kOne));
