@@ -33,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   e->actions.push_back(action);
   e->fresh.push_back(_updating);
+  if (_updating) _freshAdded = true;
   action->startWithTarget(target);
 }
 
@@ -179,7 +180,11 @@ void ActionManager::update(double dt) {
       if (e->paused) break;
     }
   }
-  for (Entry* e : _entries) std::fill(e->fresh.begin(), e->fresh.end(), false);
+  // A pass over every entry only when some action did arrive mid-update.
+  if (_freshAdded) {
+    for (Entry* e : _entries) std::fill(e->fresh.begin(), e->fresh.end(), false);
+    _freshAdded = false;
+  }
   _updating = false;
   compact();
 }
