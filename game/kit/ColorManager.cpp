@@ -1,0 +1,137 @@
+#include "kit/ColorManager.h"
+
+#include <new>
+
+#include "kit/KitPixels.h"
+#include "kvt/base/Log.h"
+#include "kvt/render/Image.h"
+#include "kvt/render/Sprite.h"
+
+using kvt::Color3B;
+using kvt::Vec2;
+
+namespace {
+
+bool isBlack(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+
+}  // namespace
+
+ColorManager* ColorManager::getInstance() {
+  static ColorManager* instance = new (std::nothrow) ColorManager();
+  return instance;
+}
+
+void ColorManager::addColorImage(kvt::Sprite* sprite, const std::string& file) {
+  _image.reset();
+  _sprite.reset(sprite);
+  _image = kit::loadNewImage(file);
+}
+
+bool ColorManager::ready(const char* what) const {
+  if (!_image) {
+    kvt::log("ColorManager::%s: no picture loaded", what);
+    return false;
+  }
+  if (!_sprite) {
+    kvt::log("ColorManager::%s: no sprite", what);
+    return false;
+  }
+  return true;
+}
+
+bool ColorManager::fillFrom(const Vec2& start, const Color3B& color) {
+  if (!onClickColor(static_cast<int>(start.x), static_cast<int>(start.y))) return false;
+  decodeDrawImage(start, color);
+  return true;
+}
+
+void ColorManager::drawColor(const Vec2& point, const Color3B& color) {
+  if (!ready("drawColor")) return;
+  kvt::Sprite* sprite = _sprite.get();
+  if (!fillFrom(sprite->convertToNodeSpace(point), color)) return;
+  kit::showImage(sprite, _image.get());
+  drawImageEnd();
+}
+
+void ColorManager::drawCircleColor(const Vec2& point, const Color3B& color) {
+  if (!ready("drawCircleColor")) return;
+  kvt::Sprite* sprite = _sprite.get();
+  const Vec2 p = sprite->convertToNodeSpace(point);
+  const Vec2 starts[] = {p, {p.x - kCircleStep, p.y}, {p.x, p.y + kCircleStep}, {p.x + kCircleStep, p.y},
+                         {p.x, p.y - kCircleStep}};
+  // The marks stay between the five fills, so a later start inside an area
+  // already filled by this call adds only what the earlier fills left.
+  for (const Vec2& s : starts) fillFrom(s, color);
+  kit::showImage(sprite, _image.get());
+  drawImageEnd();
+}
+
+void ColorManager::decodeDrawImage(const Vec2& start, const Color3B& color) {
+  if (!_image || !kit::isRGBA(_image.get())) return;
+  uint8_t* data = _image->getData();
+  const int w = _image->getWidth();
+  const int h = _image->getHeight();
+  const size_t len = _image->getDataLen();
+  const Color3B seed = _seedColor;
+  // A pixel is painted (and marked) as it is queued, so each joins the wave
+  // once: the same pixels as testing it when it is taken from the wave, since
+  // a pixel only ever goes from matching to marked during a fill. The start
+  // pixel is in the first wave, so a one-pixel region fills too.
+  auto take = [&](int x, int y, std::vector<DRAWCOLOR>& into) {
+    const std::ptrdiff_t off = kit::pixelOffset(w, h, len, x, y);
+    if (off < 0) return;
+    uint8_t* px = data + off;
+    if (px[3] != 255 || px[0] != seed.r || px[1] != seed.g || px[2] != seed.b) return;
+    px[0] = color.r;
+    px[1] = color.g;
+    px[2] = color.b;
+    px[3] = kMark;
+    into.push_back({x, y});
+  };
+  _wave.clear();
+  _next.clear();
+  take(static_cast<int>(start.x), static_cast<int>(start.y), _wave);
+  while (!_wave.empty()) {
+    for (const DRAWCOLOR& c : _wave) {
+      take(c.x - 1, c.y, _next);
+      take(c.x + 1, c.y, _next);
+      take(c.x, c.y - 1, _next);
+      take(c.x, c.y + 1, _next);
+    }
+    _wave.swap(_next);
+    _next.clear();
+  }
+}
+
+bool ColorManager::onClickColor(int x, int y) {
+  if (!_image) return false;
+  const std::ptrdiff_t off = kit::pixelOffset(_image->getWidth(), _image->getHeight(), _image->getDataLen(), x, y);
+  if (off < 0) return false;
+  const uint8_t* px = _image->getData() + off;
+  if (isBlack(px)) return false;
+  _seedColor = Color3B{px[0], px[1], px[2]};
+  return true;
+}
+
+bool ColorManager::drawImage(int x, int y, const Color3B& color) {
+  if (!_image) return false;
+  const std::ptrdiff_t off = kit::pixelOffset(_image->getWidth(), _image->getHeight(), _image->getDataLen(), x, y);
+  if (off < 0) return false;
+  uint8_t* px = _image->getData() + off;
+  if (px[3] != 255 || px[0] != _seedColor.r || px[1] != _seedColor.g || px[2] != _seedColor.b) return false;
+  px[0] = color.r;
+  px[1] = color.g;
+  px[2] = color.b;
+  px[3] = kMark;
+  return true;
+}
+
+void ColorManager::drawImageEnd() {
+  if (!_image || !kit::isRGBA(_image.get())) return;
+  uint8_t* data = _image->getData();
+  const size_t n = static_cast<size_t>(_image->getWidth()) * static_cast<size_t>(_image->getHeight());
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t& a = data[i * 4 + 3];
+    if (a == kMark) a = 255;
+  }
+}
