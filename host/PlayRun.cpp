@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "KitStage.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
@@ -197,6 +198,7 @@ int play(const PlayOptions& o) {
   // The launch handler seeds rand with the time; a run is reproducible from --seed.
   std::srand(o.seed);
   java.afterStart();
+  if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
   Observer observer(outDir);
   CallPrinter calls(java.bridge());

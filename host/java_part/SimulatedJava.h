@@ -9,7 +9,9 @@
 //     "java": { "<method>": { "answer": "50",                  what a String method returns
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
-//               "<method>": null } }                           the method is missing
+//               "<method>": null },                            the method is missing
+//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"] }    creative-play kit stages to show
+//                                                              for pictures (host/KitStage.h)
 // Entries are merged over the defaults (defaultConfig()).
 #include <functional>
 #include <map>
@@ -35,6 +37,7 @@ struct SimulatedConfig {
   std::map<std::string, int> intSettings;
   std::optional<std::string> appList;
   double appListDelay = 0.5;
+  std::vector<std::string> kitStages;
 };
 
 // The Java helper class every game call goes to.
