@@ -1,5 +1,6 @@
 #include "kit/ColorManager.h"
 
+#include <cstring>
 #include <new>
 
 #include "kit/KitPixels.h"
@@ -71,21 +72,28 @@ void ColorManager::decodeDrawImage(const Vec2& start, const Color3B& color) {
   uint8_t* data = _image->getData();
   const int w = _image->getWidth();
   const int h = _image->getHeight();
-  const size_t len = _image->getDataLen();
-  const Color3B seed = _seedColor;
-  // A pixel is painted (and marked) as it is queued, so each joins the wave
+  // isRGBA above checked the data holds all W x H pixels, so the offsets
+  // below (inside the picture) are in range. A pixel is compared and
+  // painted as one 4-byte word: R, G, B and alpha at once.
+  auto word = [](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint8_t bytes[4] = {r, g, b, a};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+  };
+  const uint32_t match = word(_seedColor.r, _seedColor.g, _seedColor.b, 255);
+  const uint32_t paint = word(color.r, color.g, color.b, kMark);
+  // A pixel is painted (and marked) as it is queued, so each joins a wave
   // once: the same pixels as testing it when it is taken from the wave, since
   // a pixel only ever goes from matching to marked during a fill. The start
   // pixel is in the first wave, so a one-pixel region fills too.
   auto take = [&](int x, int y, std::vector<DRAWCOLOR>& into) {
-    const std::ptrdiff_t off = kit::pixelOffset(w, h, len, x, y);
-    if (off < 0) return;
-    uint8_t* px = data + off;
-    if (px[3] != 255 || px[0] != seed.r || px[1] != seed.g || px[2] != seed.b) return;
-    px[0] = color.r;
-    px[1] = color.g;
-    px[2] = color.b;
-    px[3] = kMark;
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* px = data + (static_cast<std::ptrdiff_t>(h - 1 - y) * w + x) * 4;
+    uint32_t v;
+    std::memcpy(&v, px, 4);
+    if (v != match) return;
+    std::memcpy(px, &paint, 4);
     into.push_back({x, y});
   };
   _wave.clear();

@@ -95,6 +95,9 @@ void DrawImageManager::forEachPixel(Blend&& blend) {
   // is read only where it has the bytes.
   const size_t len = std::min(_initImage->getDataLen(), _drawImage->getDataLen());
   const double r2 = static_cast<double>(_radius) * _radius;
+  // Same-size pictures (the usual case) are checked once here; otherwise
+  // every pixel's offset is checked against the shorter picture.
+  const bool whole = len >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   for (const DrawRect& s : _rects) {
     // Clipped to the picture first; inside one stamp every pixel is blended
     // once, so walking it row by row paints the same as column by column.
@@ -102,13 +105,15 @@ void DrawImageManager::forEachPixel(Blend&& blend) {
     const int y1 = std::max(s.y1, 0), y2 = std::min(s.y2, h - 1);
     for (int y = y2; y >= y1; --y) {
       const double dy = static_cast<double>(y) - s.cy;
+      if (s.circle && dy * dy >= r2) continue;
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(h - 1 - y) * w * 4;
       for (int x = x1; x <= x2; ++x) {
         if (s.circle) {
           const double dx = static_cast<double>(x) - s.cx;
           if (dx * dx + dy * dy >= r2) continue;
         }
-        const std::ptrdiff_t off = kit::pixelOffset(w, h, len, x, y);
-        if (off < 0) continue;
+        std::ptrdiff_t off = row + static_cast<std::ptrdiff_t>(x) * 4;
+        if (!whole && (off = kit::pixelOffset(w, h, len, x, y)) < 0) continue;
         blend(base + off, draw + off, s, x, y);
         _isChanged = true;
       }

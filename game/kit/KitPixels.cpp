@@ -40,8 +40,24 @@ kvt::RefPtr<kvt::Image> loadNewImage(const std::string& file) {
 
 void showImage(kvt::Sprite* sprite, const kvt::Image* image) {
   if (!sprite || !image) return;
+  kvt::Texture* shown = sprite->getTexture();
+  // A texture only this sprite holds (one an earlier refresh made: the file's
+  // own texture is also held by the texture cache) is refilled in place. That
+  // is a new picture for the sprite all the same (the texture's generation
+  // moves on, so the renderer redraws it), without a fresh 3.7 MB buffer and
+  // its page faults on every stroke of a phone-sized picture.
+  if (shown && shown->getReferenceCount() == 1) {
+    shown->initWithImage(image);
+    sprite->setTexture(shown);
+    return;
+  }
   kvt::Texture* texture = kvt::Texture::createWithImage(image);
   if (texture) sprite->setTexture(texture);
+}
+
+ShownVersion shownVersion(const kvt::Sprite* sprite) {
+  const kvt::Texture* t = sprite ? sprite->getTexture() : nullptr;
+  return {t, t ? t->getGeneration() : 0};
 }
 
 }  // namespace kit

@@ -44,7 +44,19 @@ bool loadImage(kvt::Image* image, const std::string& file);
 // not load or is not RGBA8 throughout.
 kvt::RefPtr<kvt::Image> loadNewImage(const std::string& file);
 
-// Gives the sprite a new texture made from the image's current pixels.
+// Gives the sprite a texture of the image's current pixels: a new one, or its
+// own refilled when nothing else holds it. Either way the texture's
+// generation is new (kit::shownVersion tells refreshes apart).
 void showImage(kvt::Sprite* sprite, const kvt::Image* image);
+
+// What the sprite shows, as (texture, generation): it changes with every
+// refresh, whether the texture was replaced or refilled.
+struct ShownVersion {
+  const void* texture = nullptr;
+  uint32_t generation = 0;
+  bool operator==(const ShownVersion& o) const { return texture == o.texture && generation == o.generation; }
+  bool operator!=(const ShownVersion& o) const { return !(*this == o); }
+};
+ShownVersion shownVersion(const kvt::Sprite* sprite);
 
 }  // namespace kit

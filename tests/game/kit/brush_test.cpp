@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PixelFixture.h"
+#include "kit/KitPixels.h"
 #include "kit/DrawLineManager.h"
 #include "kit/DrawManager.h"
 #include "kvt/base/AutoreleasePool.h"
@@ -53,35 +54,39 @@ class Brush : public ::testing::Test {
 };
 
 TEST_F(Brush, RefreshesOnEveryThirdCallAndShowsTheTailOnEnd) {
-  Texture* t0 = sprite->getTexture();
+  const kit::ShownVersion t0 = kit::shownVersion(sprite.get());
   m->onDrawBegan(at(10, 10));
   stroke(at(10, 10));
   stroke(at(12, 10));
-  EXPECT_EQ(sprite->getTexture(), t0) << "the first two painting calls do not refresh";
+  EXPECT_EQ(kit::shownVersion(sprite.get()), t0) << "the first two painting calls do not refresh";
   stroke(at(14, 10));
-  Texture* t1 = sprite->getTexture();
+  const kit::ShownVersion t1 = kit::shownVersion(sprite.get());
   EXPECT_NE(t1, t0) << "the third does";
   EXPECT_EQ(m->getDrawLockNum(), 0);
-  EXPECT_EQ(t1->getPixel(14, kSide - 1 - 10).r, 200);
+  EXPECT_EQ(sprite->getTexture()->getPixel(14, kSide - 1 - 10).r, 200);
 
+  // From here the sprite alone holds its texture, which later refreshes
+  // refill in place: still a new picture each time.
+  AutoreleasePool::getInstance().drain();
   // Calls that paint nothing (far off the picture) count on but do not
   // refresh; the next painting call does, without resetting the count first.
   for (int i = 0; i < 3; ++i) stroke(Vec2(500, 500));
   EXPECT_EQ(m->getDrawLockNum(), 3);
-  EXPECT_EQ(sprite->getTexture(), t1);
+  EXPECT_EQ(kit::shownVersion(sprite.get()), t1);
   stroke(at(30, 30));
-  Texture* t2 = sprite->getTexture();
+  const kit::ShownVersion t2 = kit::shownVersion(sprite.get());
   EXPECT_NE(t2, t1);
+  EXPECT_EQ(t2.texture, t1.texture) << "refilled in place";
 
   // The tail of a stroke: one call is not shown until onDrawEnd.
   stroke(at(5, 30));
-  EXPECT_EQ(sprite->getTexture(), t2);
+  EXPECT_EQ(kit::shownVersion(sprite.get()), t2);
   m->onDrawEnd();
-  Texture* t3 = sprite->getTexture();
+  const kit::ShownVersion t3 = kit::shownVersion(sprite.get());
   EXPECT_NE(t3, t2);
-  EXPECT_EQ(t3->getPixel(5, kSide - 1 - 30).r, 200);
+  EXPECT_EQ(sprite->getTexture()->getPixel(5, kSide - 1 - 30).r, 200);
   m->onDrawEnd();  // nothing painted since: no new texture
-  EXPECT_EQ(sprite->getTexture(), t3);
+  EXPECT_EQ(kit::shownVersion(sprite.get()), t3);
 }
 
 TEST_F(Brush, NoSpriteOrNoRadiusDoesNothingNotEvenTheCount) {

@@ -35,11 +35,11 @@ TEST_P(FillTable, DrawColor) {
   ColorManager* m = ColorManager::getInstance();
   m->addColorImage(sprite.get(), file);
   ASSERT_NE(m->getImage(), nullptr);
-  Texture* before = sprite->getTexture();
+  const kit::ShownVersion before = kit::shownVersion(sprite.get());
   m->drawColor(letter(c.before, c.col, c.row), c.color);
   // The picture compares alpha too: no 254 mark is left anywhere.
   EXPECT_EQ(rowsOf(m->getImage()), c.after) << c.label;
-  EXPECT_EQ(sprite->getTexture() != before, c.refreshed) << c.label;
+  EXPECT_EQ(kit::shownVersion(sprite.get()) != before, c.refreshed) << c.label;
   if (c.refreshed) {
     // The texture shows the fill (marks and all: it is made before they go).
     const Texture* t = sprite->getTexture();
@@ -116,14 +116,14 @@ TEST(ColorManager, ATapOutsideThePictureChangesNothing) {
   RefPtr<Sprite> sprite = spriteShowing(shown.get());
   ColorManager* m = ColorManager::getInstance();
   m->addColorImage(sprite.get(), dir.write("art.png", art));
-  Texture* before = sprite->getTexture();
+  const kit::ShownVersion before = kit::shownVersion(sprite.get());
   for (const Vec2& p : {Vec2(2.5f, 0.5f), Vec2(0.5f, 2.5f), Vec2(-1.5f, 0.5f), Vec2(0.5f, -3.f)}) {
     m->drawColor(p, kFill);
     m->drawCircleColor(p + Vec2(40, 40), kFill);  // every start point outside
   }
   EXPECT_EQ(rowsOf(m->getImage()), art);
   // drawCircleColor refreshes even when it filled nothing; drawColor never did.
-  EXPECT_NE(sprite->getTexture(), before);
+  EXPECT_NE(kit::shownVersion(sprite.get()), before);
 }
 
 // Outlines at x = 7, 17 and y = 7, 17 cut a 25 x 25 picture into nine cells;
@@ -162,7 +162,7 @@ TEST(ColorManager, PixelByPixelEntryPoints) {
   RefPtr<Sprite> sprite = spriteShowing(shown.get());
   ColorManager* m = ColorManager::getInstance();
   m->addColorImage(sprite.get(), dir.write("art.png", art));
-  Texture* before = sprite->getTexture();
+  const kit::ShownVersion before = kit::shownVersion(sprite.get());
   EXPECT_FALSE(m->onClickColor(1, 1));  // black
   EXPECT_FALSE(m->onClickColor(3, 0));  // outside
   ASSERT_TRUE(m->onClickColor(0, 0));
@@ -174,7 +174,7 @@ TEST(ColorManager, PixelByPixelEntryPoints) {
   EXPECT_EQ(m->getImage()->getPixel(0, 1).a, ColorManager::kMark);
   m->drawImageEnd();
   EXPECT_EQ(rowsOf(m->getImage()), (Rows{"WKW", "FWW"}));
-  EXPECT_EQ(sprite->getTexture(), before);  // the caller refreshes
+  EXPECT_EQ(kit::shownVersion(sprite.get()), before);  // the caller refreshes
 }
 
 TEST(ColorManager, DrawingWithoutAPictureOrASpriteDoesNothingAndLogs) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelFixture.h"
+#include "kit/KitPixels.h"
 #include "kit/EatManager.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/Touch.h"
@@ -91,10 +92,10 @@ TEST_F(Eat, ABiteAtACornerClearsOnlyWhatIsInside) {
 }
 
 TEST_F(Eat, ABiteOutsideChangesNoPixelButRefreshes) {
-  Texture* before = a->getTexture();
+  const kit::ShownVersion before = kit::shownVersion(a.get());
   eat(a.get(), Vec2(-50, 300), 10, EatManager::kTall);
   EXPECT_EQ(bittenCount(m->getEatImage()), 0);
-  EXPECT_NE(a->getTexture(), before);
+  EXPECT_NE(kit::shownVersion(a.get()), before);
 }
 
 TEST_F(Eat, SpritesOfOneFileShareTheirBites) {
