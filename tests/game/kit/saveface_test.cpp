@@ -55,37 +55,37 @@ TEST_F(DressUp, PartsShowThePicturesOfTheirNumber) {
   struct Case {
     const char* label;
     void (DataManager::*set)(int);
-    void (SaveFaceView::*op)(bool);
+    void (*op)(SaveFaceView*);
     int n;
     const char* sprite;
     std::string picture;
   };
   const Case cases[] = {
-      {"eyes of the make-up face", &DataManager::setZhuangBanYanJing, &SaveFaceView::addHuaZhuangYanJing, 3,
+      {"eyes of the make-up face", &DataManager::setZhuangBanYanJing, [](SaveFaceView* s) { s->addHuaZhuangYanJing(false); }, 3,
        "face/yanjing", "zvq_6/huazhuang/zvq_tongkong3.png"},
-      {"make-up hair", &DataManager::setZhuangBanTouFa, &SaveFaceView::addHuaZhuangTouFa, 2, "toufa",
+      {"make-up hair", &DataManager::setZhuangBanTouFa, [](SaveFaceView* s) { s->addHuaZhuangTouFa(false); }, 2, "toufa",
        "zvq_6/huazhuang/zvq_toufa2_1.png"},
-      {"its back", &DataManager::setZhuangBanTouFa, &SaveFaceView::addHuaZhuangTouFa, 2, "toufa_hou",
+      {"its back", &DataManager::setZhuangBanTouFa, [](SaveFaceView* s) { s->addHuaZhuangTouFa(false); }, 2, "toufa_hou",
        "zvq_6/huazhuang/zvq_toufahou2_1.png"},
-      {"doll hair", &DataManager::setZhuangBanTouFa, &SaveFaceView::addZhuangBanTouFa, 5, "nv/toufa_hou",
+      {"doll hair", &DataManager::setZhuangBanTouFa, [](SaveFaceView* s) { s->addZhuangBanTouFa(false); }, 5, "nv/toufa_hou",
        "xjw_6/st/xjw_toufahou5.png"},
-      {"sunglasses", &DataManager::setZhuangBanMoJing, &SaveFaceView::addZhuangBanMoJing, 2, "nv/mojing",
+      {"sunglasses", &DataManager::setZhuangBanMoJing, [](SaveFaceView* s) { s->addZhuangBanMoJing(false); }, 2, "nv/mojing",
        zb("yanjing2")},
-      {"bracelet", &DataManager::setZhuangBanShouZhuo, &SaveFaceView::addZhuangBanShouZhuo, 1, "nv/shouzhuo",
+      {"bracelet", &DataManager::setZhuangBanShouZhuo, [](SaveFaceView* s) { s->addZhuangBanShouZhuo(false); }, 1, "nv/shouzhuo",
        zb("shoulian1")},
-      {"hand item", &DataManager::setZhuangBanShouChi, &SaveFaceView::addZhuangBanShouChi, 4, "nv/shouchi",
+      {"hand item", &DataManager::setZhuangBanShouChi, [](SaveFaceView* s) { s->addZhuangBanShouChi(false); }, 4, "nv/shouchi",
        "qxv_5/zhuangban/qxv_caiqiu4.png"},
-      {"socks", &DataManager::setZhuangBanWaZi, &SaveFaceView::addZhuangBanWaZi, 6, "nv/wazi",
+      {"socks", &DataManager::setZhuangBanWaZi, [](SaveFaceView* s) { s->addZhuangBanWaZi(false); }, 6, "nv/wazi",
        "jzx_5/jzx_zhuangban/jzx_wazi6.png"},
-      {"plain shoes", &DataManager::setZhuangBanXieZi, &SaveFaceView::addZhuangBanXieZi, 0, "nv/xiezi",
+      {"plain shoes", &DataManager::setZhuangBanXieZi, [](SaveFaceView* s) { s->addZhuangBanXieZi(false); }, 0, "nv/xiezi",
        "xjw_6/st/xjw_xiezi0.png"},
-      {"a coat's front for 7", &DataManager::setZhuangBanWaiTao, &SaveFaceView::addZhuangBanWaiTao, 7,
+      {"a coat's front for 7", &DataManager::setZhuangBanWaiTao, [](SaveFaceView* s) { s->addZhuangBanWaiTao(false); }, 7,
        "nv/waitao_qian", zb("waitaoqian7")},
   };
   LogCapture log;
   for (const Case& c : cases) {
     (d->*c.set)(c.n);
-    (v->*c.op)(false);
+    c.op(v);
     EXPECT_EQ(image(c.sprite), c.picture) << c.label;
     EXPECT_TRUE(shown(c.sprite)) << c.label;
   }

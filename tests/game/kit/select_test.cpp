@@ -151,8 +151,8 @@ TEST_F(Select, TheFullFrameMovesTheNodeAndDeletesItOutsideItsBox) {
   EXPECT_EQ(m->getSelectOperate(), nullptr);
 
   // A point on the box's edge counts as out.
-  Node* other = makeSticker();
-  m->addSelectOperate(other, Vec2(100, 100), Vec2(600, 1100));
+  RefPtr<Node> other(makeSticker());
+  m->addSelectOperate(other.get(), Vec2(100, 100), Vec2(600, 1100));
   gesture({kCentre, Vec2(360, 100)});
   EXPECT_EQ(other->getParent(), nullptr);
 }
