@@ -83,31 +83,40 @@ void ColorManager::decodeDrawImage(const Vec2& start, const Color3B& color) {
   };
   const uint32_t match = word(_seedColor.r, _seedColor.g, _seedColor.b, 255);
   const uint32_t paint = word(color.r, color.g, color.b, kMark);
-  // A pixel is painted (and marked) as it is queued, so each joins a wave
-  // once: the same pixels as testing it when it is taken from the wave, since
-  // a pixel only ever goes from matching to marked during a fill. The start
-  // pixel is in the first wave, so a one-pixel region fills too.
-  auto take = [&](int x, int y, std::vector<DRAWCOLOR>& into) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    uint8_t* px = data + (static_cast<std::ptrdiff_t>(h - 1 - y) * w + x) * 4;
+  // Filled span by span: a row's run of matching pixels is painted (and
+  // marked) at once, and the start of every matching run in the rows above
+  // and below it is queued. That paints exactly the pixels the wave-by-wave
+  // spread over the four neighbours reaches, the start pixel included (so a
+  // one-pixel region fills too), while walking memory row by row.
+  auto at = [&](int x, int row) { return data + (static_cast<std::ptrdiff_t>(row) * w + x) * 4; };
+  auto matches = [&](const uint8_t* px) {
     uint32_t v;
     std::memcpy(&v, px, 4);
-    if (v != match) return;
-    std::memcpy(px, &paint, 4);
-    into.push_back({x, y});
+    return v == match;
   };
+  const int sx = static_cast<int>(start.x), sy = static_cast<int>(start.y);
+  if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
+  // Rows are the image's (top first): a pixel's upper and lower neighbours
+  // are the rows next to it either way.
   _wave.clear();
-  _next.clear();
-  take(static_cast<int>(start.x), static_cast<int>(start.y), _wave);
+  _wave.push_back({sx, h - 1 - sy});
   while (!_wave.empty()) {
-    for (const DRAWCOLOR& c : _wave) {
-      take(c.x - 1, c.y, _next);
-      take(c.x + 1, c.y, _next);
-      take(c.x, c.y - 1, _next);
-      take(c.x, c.y + 1, _next);
+    const DRAWCOLOR seed = _wave.back();
+    _wave.pop_back();
+    if (!matches(at(seed.x, seed.y))) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && matches(at(left - 1, seed.y))) --left;
+    while (right < w - 1 && matches(at(right + 1, seed.y))) ++right;
+    for (int x = left; x <= right; ++x) std::memcpy(at(x, seed.y), &paint, 4);
+    for (int row : {seed.y - 1, seed.y + 1}) {
+      if (row < 0 || row >= h) continue;
+      bool inRun = false;
+      for (int x = left; x <= right; ++x) {
+        const bool m = matches(at(x, row));
+        if (m && !inRun) _wave.push_back({x, row});
+        inRun = m;
+      }
     }
-    _wave.swap(_next);
-    _next.clear();
   }
 }
 

@@ -25,7 +25,7 @@ class Image;
 class Sprite;
 }  // namespace kvt
 
-// One queued pixel of a fill, in sprite space.
+// One queued pixel of a fill (the start of a run still to fill).
 struct DRAWCOLOR {
   int32_t x = 0;
   int32_t y = 0;
@@ -76,7 +76,7 @@ class ColorManager {
   kvt::RefPtr<kvt::Image> _image;
   kvt::WeakRef<kvt::Sprite> _sprite;
   kvt::Color3B _seedColor{0, 0, 0};
-  // Kept between fills so a fill allocates nothing once they have grown.
+  // The runs still to fill; kept between fills so a fill allocates nothing
+  // once it has grown.
   std::vector<DRAWCOLOR> _wave;
-  std::vector<DRAWCOLOR> _next;
 };

@@ -204,6 +204,59 @@ TEST(ColorManager, DrawingWithoutAPictureOrASpriteDoesNothingAndLogs) {
   EXPECT_EQ(m->getImage(), nullptr);
 }
 
+// The span fill against the plain wave-by-wave spread over the four
+// neighbours, on random three-colour pictures with partly transparent and
+// black pixels: the same pixels change, to the same values.
+TEST(ColorManager, SpanFillPaintsWhatTheFourNeighbourSpreadReaches) {
+  const Color4B inks[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 254, 255}, {255, 255, 255, 100}};
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  TempDir dir;
+  for (int round = 0; round < 20; ++round) {
+    const int w = 5 + static_cast<int>(next() % 40), h = 5 + static_cast<int>(next() % 30);
+    RefPtr<Image> art(Image::create(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned r = next() % 10;
+        art->setPixel(x, y, inks[r < 6 ? 0 : r < 8 ? 1 : r < 9 ? 2 : 3]);
+      }
+    RefPtr<Sprite> sprite = spriteShowing(art.get());
+    ColorManager* m = ColorManager::getInstance();
+    m->addColorImage(sprite.get(), dir.write("r" + std::to_string(round) + ".png", art.get()));
+    const int sx = static_cast<int>(next() % w), sy = static_cast<int>(next() % h);
+    // The reference: sprite space, y up.
+    RefPtr<Image> want(Image::create(w, h));
+    want->initWithRawData(w, h, art->getData());
+    auto get = [&](int x, int y) { return want->getPixel(x, h - 1 - y); };
+    const Color4B start = get(sx, sy);
+    if (!(start.r == 0 && start.g == 0 && start.b == 0) && start.a == 255) {
+      std::vector<std::pair<int, int>> wave{{sx, sy}}, more;
+      const Color4B seedInk = start;
+      auto take = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || !(get(x, y) == seedInk)) return;
+        want->setPixel(x, h - 1 - y, {kFill.r, kFill.g, kFill.b, 254});
+        more.push_back({x, y});
+      };
+      want->setPixel(sx, h - 1 - sy, {kFill.r, kFill.g, kFill.b, 254});
+      while (!wave.empty()) {
+        for (auto [x, y] : wave) {
+          take(x - 1, y);
+          take(x + 1, y);
+          take(x, y - 1);
+          take(x, y + 1);
+        }
+        wave.swap(more);
+        more.clear();
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (want->getPixel(x, y).a == 254) want->setPixel(x, y, {kFill.r, kFill.g, kFill.b, 255});
+    }
+    m->drawColor(at(sx, sy), kFill);
+    ASSERT_EQ(rowsOf(m->getImage()), rowsOf(want.get())) << "round " << round;
+  }
+}
+
 TEST(KitPixels, AddressesRowsFromTheBottomAndRefusesShortData) {
   // 3 x 2: sprite row 0 is the image's last row.
   EXPECT_EQ(kit::pixelOffset(3, 2, 24, 0, 0), 12);
