@@ -10,6 +10,7 @@
 #include "kit/SelectOperateView.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Scene.h"
+#include "shell/ScreenManager.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
@@ -183,6 +184,14 @@ TEST_F(Select, OneFrameAtATime) {
   m->addSelectOperateNoMove(other);
   other->removeFromParent();
   EXPECT_EQ(m->getSelectOperateNoMove(), nullptr);
+}
+
+TEST_F(Select, AScreenSwitchRemovesTheFrame) {
+  m->addSelectOperate(node, Vec2(0, 0), Vec2(720, 1280));
+  ASSERT_EQ(node->getChildrenCount(), 1u);
+  ScreenManager::getInstance()->changeScene(HOME_SCENE, false);
+  EXPECT_EQ(node->getChildrenCount(), 0u);
+  EXPECT_EQ(m->getSelectOperate(), nullptr);
 }
 
 }  // namespace
