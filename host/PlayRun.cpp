@@ -17,6 +17,7 @@
 
 #include "LevelWatch.h"
 #include "PromoPreview.h"
+#include "KitStage.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/net/HttpClient.h"
 #include "promo/AppManager.h"
@@ -383,6 +384,7 @@ int play(const PlayOptions& o) {
   std::unique_ptr<PromoPreview> preview;
   if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir);
   java.afterStart();
+  if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
   Observer observer(outDir);
   TapScript taps(config.taps, observer);

@@ -14,3 +14,11 @@ void RewardVideoManager::onRewardVideoClose(bool watched) {
   if (!getOpenLock() || !watched) return;
   // Paying the target by its kind comes with the views that name themselves.
 }
+
+bool RewardVideoManager::getNodeIsLock(kvt::Node*) const { return false; }
+
+void RewardVideoManager::addNodeLock(kvt::Node* node, float) {
+  if (!getNodeIsLock(node)) return;
+}
+
+void RewardVideoManager::onClickNodeLock(kvt::Node* node, bool) { setOpenLock(node); }

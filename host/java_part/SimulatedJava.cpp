@@ -161,6 +161,13 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
         }
         c.java[name] = jm;
       }
+    } else if (key == "kit") {
+      if (!v.IsArray()) return error = "'kit' must be an array of stage names", false;
+      c.kitStages.clear();
+      for (const auto& s : v.GetArray()) {
+        if (!s.IsString()) return error = "'kit' must be an array of stage names", false;
+        c.kitStages.emplace_back(s.GetString());
+      }
     } else {
       return error = "unknown key '" + key + "'", false;
     }

@@ -12,7 +12,9 @@
 //                                                                        how many seconds
 //               "<method>": null },                            the method is missing
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
-//               { "node": "screen/kaichang/start", "at": 9.0 } ] }
+//               { "node": "screen/kaichang/start", "at": 9.0 } ],
+//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"] }    creative-play kit stages to show
+//                                                              for pictures (host/KitStage.h)
 // Entries are merged over the defaults (defaultConfig()); "taps" replaces the
 // default list, which is empty.
 //
@@ -64,6 +66,7 @@ struct SimulatedConfig {
   // The publisher's web service; unset: the host's local one (or the game's
   // default when that is off).
   std::optional<std::string> promoHost;
+  std::vector<std::string> kitStages;
 };
 
 // The Java helper class every game call goes to.
