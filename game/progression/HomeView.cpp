@@ -5,10 +5,13 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
 #include "kvt/ui/Timeline.h"
+#include "platform/KeFuBtnView.h"
 #include "platform/LanguageManager.h"
 #include "platform/LanguagePaoPaoView.h"
+#include "platform/RateUsView.h"
 #include "platform/SDKManager.h"
 #include "platform/YinSiZhengCeShuPingView.h"
+#include "promo/MoreGamesView.h"
 #include "progression/PiFuManager.h"
 #include "progression/ZhengJieManager.h"
 #include "shell/EffectManager.h"
@@ -22,11 +25,11 @@ using namespace kvt;
 namespace {
 
 // The publisher's widgets that come with their own views (customer service,
-// more games, rating). Each hook gives the widget's new view, or null while
-// the widget is not built; onRun adds and places whatever they give.
-Node* newKeFuBtnView() { return nullptr; }
-Node* newMoreGamesView() { return nullptr; }
-Node* newRateUsView() { return nullptr; }
+// more games, rating). Each hook gives the widget's new view, or null when it
+// could not be built; onRun adds and places whatever they give.
+Node* newKeFuBtnView() { return KeFuBtnView::create(); }
+Node* newMoreGamesView() { return MoreGamesView::create(); }
+Node* newRateUsView() { return RateUsView::create(); }
 
 // The skin level in use in a chapter; 1 (the plain background) when the
 // chapter has no skin record.
