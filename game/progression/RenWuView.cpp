@@ -100,19 +100,20 @@ void RenWuView::addZhuangTai() {
   addShuXing();
   RenWuManager::getInstance()->addRenWu(true);
   double d = kSlotFirstDelay;
-  double last = -1;
+  bool any = false;
   if (Node* slots = child(getUINode(), "icon")) {
     for (Node* slot : slots->getChildren()) {
       slot->runAction(Sequence::create(
           DelayTime::create(d), Spawn::create(FadeTo::create(kSlotFade, 0), ScaleTo::create(kSlotFade, 0.0f)),
           DelayTime::create(kSlotAway - kSlotFade),
           Spawn::create(FadeTo::create(kSlotFade, 255), ScaleTo::create(kSlotFade, 1.0f))));
-      last = d;
+      any = true;
       d += kSlotStep;
     }
   }
   isZhuangTai = true;
-  const double first = last < 0 ? kTextWithoutSlots : last + kTextAfterLastSlot;
+  // d has grown past the last slot's start: 1.9 s with three slots.
+  const double first = any ? d + kTextAfterSlots : kTextWithoutSlots;
   runAction(Sequence::create(DelayTime::create(first), CallFunc::create([this] { addShuXing(); }),
                              DelayTime::create(kSlotAway), CallFunc::create([this] { isZhuangTai = false; })));
 }

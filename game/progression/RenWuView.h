@@ -17,7 +17,7 @@ class RenWuView : public SUIView {
   static constexpr double kSlotStep = 0.5;
   static constexpr double kSlotFade = 0.5;
   static constexpr double kSlotAway = 1.6;  // from a slot's start to its return
-  static constexpr double kTextAfterLastSlot = 0.3;
+  static constexpr double kTextAfterSlots = 0.3;
   static constexpr double kTextWithoutSlots = 0.4;
 
   static RenWuView* create() { return createView<RenWuView>(); }
