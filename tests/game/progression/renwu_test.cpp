@@ -18,6 +18,7 @@
 #include "progression/XinXiManager.h"
 #include "progression/ZhangJieView.h"
 #include "progression/ZhangJieXinXiView.h"
+#include "progression/ZhengJieManager.h"
 #include "shell/DataManager.h"
 #include "shell/GameRand.h"
 #include "shell/MainLayer.h"
@@ -168,7 +169,12 @@ TEST_F(Tasks, TheClaimPaysByChaptersAndSavesBeforeTheSwap) {
   }
   boot(2, 10, 6, 2);
   open();
-  EXPECT_EQ(reward(), "600");
+  ZhengJieManager* chapters = ZhengJieManager::getInstance();
+  for (const auto [open, shown] : {std::pair{1, "300"}, {3, "1000"}, {4, "1500"}, {5, "3000"}, {2, "600"}}) {
+    chapters->setZhangJie(open);
+    view->addShuXing();
+    EXPECT_EQ(reward(), shown) << open << " chapters";
+  }
   h.advance(0.45);
   EXPECT_EQ(XinXiManager::getInstance()->getJinBi(), 100) << "nothing is paid before 0.5 s";
   EXPECT_TRUE(dynamic_cast<LoadingBar*>(slot(1)->getChildByName("bar"))->getPercent() == 100);
