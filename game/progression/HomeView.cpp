@@ -31,14 +31,6 @@ Node* newKeFuBtnView() { return KeFuBtnView::create(); }
 Node* newMoreGamesView() { return MoreGamesView::create(); }
 Node* newRateUsView() { return RateUsView::create(); }
 
-// The skin level in use in a chapter; 1 (the plain background) when the
-// chapter has no skin record.
-int skinInUse(int chapter) {
-  for (const PIFU_TYPE& p : PiFuManager::getInstance()->piFuList)
-    if (p.zhangjie == chapter) return p.shiyong;
-  return 1;
-}
-
 }  // namespace
 
 HomeView* HomeView::create() { return createView<HomeView>(); }
@@ -85,7 +77,7 @@ void HomeView::addBackground() {
   auto* bj = dynamic_cast<Sprite*>(bgRoot ? bgRoot->getChildByName("bj") : nullptr);
   if (!bj) return;
   const int chapter = ZhengJieManager::getInstance()->getCurrentZhangJie();
-  bj->setTexture(getBackground(chapter, skinInUse(chapter)));
+  bj->setTexture(getBackground(chapter, PiFuManager::getInstance()->getPiFu(chapter).shiyong));
 }
 
 // In this order, each above the ones before; all but the customer-service
