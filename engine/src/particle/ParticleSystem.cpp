@@ -34,6 +34,10 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return nullptr;
   }
   ParticleConfig c;
+  const int type = static_cast<int>(num(d, "positionType", 0));
+  c.positionType = type == 1 ? ParticlePositionType::Relative
+                   : type == 2 ? ParticlePositionType::Grouped
+                               : ParticlePositionType::Free;
   c.maxParticles = std::clamp(static_cast<int>(num(d, "maxParticles", 50)), 0, 5000);
   c.duration = num(d, "duration", -1);
   c.life = std::max(0.0f, num(d, "particleLifespan", 1));
@@ -86,6 +90,7 @@ void ParticleSystem::emit() {
   p.life = std::max(0.0, c.life + spread(static_cast<float>(c.lifeVariance)));
   if (p.life <= 0) return;
   p.pos = {spread(c.positionVariance.x), spread(c.positionVariance.y)};
+  p.born = anchorOrigin();
   const double a = (c.angle + spread(c.angleVariance)) * M_PI / 180.0;
   const float s = c.speed + spread(c.speedVariance);
   p.velocity = {static_cast<float>(std::cos(a)) * s, static_cast<float>(std::sin(a)) * s};
@@ -102,6 +107,15 @@ void ParticleSystem::emit() {
   const float endSize = c.endSize < 0 ? p.size : c.endSize;
   p.sizeDelta = (endSize - p.size) / life;
   _particles.push_back(p);
+}
+
+Vec2 ParticleSystem::anchorOrigin() const {
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: return convertToWorldSpace(Vec2(0, 0));
+    case ParticlePositionType::Relative: return getNodeToParentTransform().apply(Vec2(0, 0));
+    case ParticlePositionType::Grouped: break;
+  }
+  return Vec2(0, 0);
 }
 
 void ParticleSystem::update(float dt) {
@@ -144,7 +158,18 @@ void ParticleSystem::onExit() {
 }
 
 void ParticleSystem::draw(DrawContext& ctx) {
-  for (const Particle& p : _particles) {
+  if (_particles.empty()) return;
+  // A particle's place in this system's space now: its offset from the
+  // emission plus where that emission point lies from here.
+  AffineTransform back = AffineTransform::identity();
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: back = getWorldToNodeTransform(); break;
+    case ParticlePositionType::Relative: back = getParentToNodeTransform(); break;
+    case ParticlePositionType::Grouped: break;
+  }
+  for (const Particle& part : _particles) {
+    Particle p = part;
+    p.pos += back.apply(part.born);
     const Color4F c{clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a)};
     if (_texture) {
       const float h = p.size;
