@@ -393,3 +393,43 @@ TEST_F(Stations, ADecidedLevelIgnoresDropsAndTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The station lessons hold the level's touches until they are followed.
+TEST_F(Stations, TheStationLessonsTakeTheFirstTouches) {
+  open(31);
+  XinShouManager* xs = XinShouManager::getInstance();
+  lessonsSeen();
+  xs->setYinLiaoXinShouIndex(55);  // the drink hint shows
+  until(1.5);
+  Node* cup = kids("yinliao")[0];
+  h.touchDown(1, at(cup));
+  EXPECT_EQ(dragImage(), nullptr) << "the first touch only closes the hint";
+  h.touchUp(1, at(cup));
+  EXPECT_EQ(xs->getYinLiaoXinShouIndex(), 56);
+  ASSERT_TRUE(dragTo(at(cup), at(cup) + Vec2(0, 80)));
+
+  xs->setZhuTangXinShouIndex(52);  // the soup hint: only the pot
+  h.touchDown(1, at(cup));
+  EXPECT_EQ(dragImage(), nullptr);
+  h.touchUp(1, at(cup));
+  Node* pot = view->getUIChild("tangguo");
+  h.tap(at(pot));
+  EXPECT_EQ(pot->getOpacity(), 254) << "cooking";
+  EXPECT_EQ(xs->getZhuTangXinShouIndex(), 53);
+}
+
+TEST_F(Stations, TheMergeLessonEndsWithTheFirstMerge) {
+  open(2, 17);
+  until(1.5);
+  auto dishOf = [&](int i) {
+    return dynamic_cast<CaiView*>(view->getUIChild("cai")->getChildren()[static_cast<size_t>(i)]->getChildByName("cai"));
+  };
+  view->getUINode()->pauseActionsAndTimers();  // the lesson holds the counter
+  ASSERT_TRUE(dragTo(at(dishOf(0)), at(dishOf(2))));
+  EXPECT_EQ(dishOf(2)->getCaiStyle(), 2);
+  EXPECT_EQ(XinShouManager::getInstance()->getXinShouIndex(), 18);
+}
+
+}  // namespace
