@@ -19,6 +19,9 @@ class RewardVideoManager {
   virtual bool getRewardVideoSuccess() const { return _rewardVideoSuccess; }
   virtual void setRewardVideoSuccess(bool v) { _rewardVideoSuccess = v; }
 
+  // Asks Java for a video for the named target, only when one is loaded;
+  // otherwise nothing happens and the target stays named.
+  void onRewardVideoOpen();
   // The Java part closed a video (watched: to its end) or an interstitial
   // (always watched): the spinner "video_loading" leaves UiLayer, and a
   // watched video pays the target.
