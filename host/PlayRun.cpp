@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ViewOpener.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
@@ -358,6 +359,7 @@ int play(const PlayOptions& o) {
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
   ChapterShortcut chapter(outDir);
+  ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
   calls.look();
   observer.look();
@@ -368,6 +370,7 @@ int play(const PlayOptions& o) {
     observer.look();
     taps.look();
     if (toChapter) chapter.look();
+    opener.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
   }
   observer.finish();

@@ -11,7 +11,8 @@
 //                                                                        how many seconds
 //               "<method>": null },                            the method is missing
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
-//               { "node": "screen/kaichang/start", "at": 9.0 } ] }
+//               { "node": "screen/kaichang/start", "at": 9.0 } ],
+//     "open": [ { "view": "map", "at": 9.0 } ] }                 views no screen opens (host/ViewOpener.h)
 // Entries are merged over the defaults (defaultConfig()); "taps" replaces the
 // default list, which is empty.
 //
@@ -53,6 +54,11 @@ struct ScriptedTap {
   double after = 1.0;
 };
 
+struct OpenedView {
+  std::string view;
+  double at = 0;
+};
+
 struct SimulatedConfig {
   std::map<std::string, std::optional<JavaMethod>> java;  // nullopt: missing
   std::map<std::string, bool> boolSettings;
@@ -60,6 +66,7 @@ struct SimulatedConfig {
   std::optional<std::string> appList;
   double appListDelay = 0.5;
   std::vector<ScriptedTap> taps;
+  std::vector<OpenedView> opens;
 };
 
 // The Java helper class every game call goes to.
