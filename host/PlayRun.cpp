@@ -8,14 +8,21 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 #include <typeinfo>
 #include <vector>
 
+#include "LevelWatch.h"
+#include "PromoPreview.h"
+#include "KitStage.h"
 #include "ViewOpener.h"
 #include "java_part/SimulatedJava.h"
+#include "kvt/net/HttpClient.h"
+#include "promo/AppManager.h"
+#include "promo_server/PromoServer.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
@@ -31,6 +38,7 @@
 #include "shell/ScreenManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/EffectLayer.h"
+#include "shell/GameRand.h"
 #include "shell/MainLayer.h"
 #include "shell/UiLayer.h"
 
@@ -320,6 +328,12 @@ int play(const PlayOptions& o) {
       return 2;
     }
   }
+  if (o.level > 0) {
+    // A level is entered as a returning player who has agreed to the terms
+    // and finished the tutorial would enter it, unless the config says else.
+    config.boolSettings.emplace("yinsi_agree", true);
+    config.intSettings.emplace("xinshou", 30);
+  }
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
   fs::create_directories(o.dataDir, ec);
@@ -338,6 +352,13 @@ int play(const PlayOptions& o) {
   std::printf("start: window %gx%g, seed %u, data %s, out %s\n", o.window.width, o.window.height, o.seed,
               dataDir.c_str(), outDir.c_str());
 
+  // The launch handler seeds rand with the time, and its first draws (the
+  // first task set) come before it returns; the game draws through
+  // gameRand(), so a generator of our own, in place before start, makes the
+  // whole run follow --seed.
+  auto rng = std::make_shared<std::minstd_rand>(o.seed);
+  GameRand::setSource([rng] { return static_cast<int>((*rng)() % (static_cast<unsigned>(RAND_MAX) + 1u)); });
+
   const auto wallStart = std::chrono::steady_clock::now();
   AppDelegate app;
   kvt::EngineConfig ec2;
@@ -348,9 +369,23 @@ int play(const PlayOptions& o) {
     std::fprintf(stderr, "play: the game did not start\n");
     return 1;
   }
-  // The launch handler seeds rand with the time; a run is reproducible from --seed.
-  std::srand(o.seed);
+  // The publisher's web service: the one given, else a local one on loopback.
+  host::PromoServer promoServer;
+  std::string promoHost = !o.promoHost.empty() ? o.promoHost : config.promoHost.value_or("");
+  if (promoHost.empty() && o.promoServer) {
+    std::string error;
+    if (promoServer.start(assetDir + "/promo_server", error)) {
+      promoHost = promoServer.baseUrl();
+      std::printf("promo server: %s\n", promoHost.c_str());
+    } else {
+      std::printf("promo server: not started: %s\n", error.c_str());
+    }
+  }
+  if (!promoHost.empty()) AppManager::getInstance()->setServiceHost(promoHost);
+  std::unique_ptr<PromoPreview> preview;
+  if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir);
   java.afterStart();
+  if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
   Observer observer(outDir);
   TapScript taps(config.taps, observer);
@@ -361,6 +396,9 @@ int play(const PlayOptions& o) {
   ChapterShortcut chapter(outDir);
   ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
+  std::unique_ptr<LevelWatch> levelWatch;
+  if (o.level > 0)
+    levelWatch = std::make_unique<LevelWatch>(o.level, outDir, [d](const std::string& p) { return d->snapshot(p); });
   calls.look();
   observer.look();
   for (long long i = 0; i < frames; ++i) {
@@ -370,10 +408,18 @@ int play(const PlayOptions& o) {
     observer.look();
     taps.look();
     if (toChapter) chapter.look();
+    if (levelWatch) levelWatch->look();
+    if (preview) preview->look();
     opener.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
+    // Web replies come on wall time: while some are on their way, frames
+    // wait a little for them, so a fast run still sees its icons arrive.
+    else if (kvt::HttpClient::getInstance().pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   observer.finish();
+  preview.reset();
+  kvt::HttpClient::getInstance().shutdown();
+  promoServer.stop();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf(
       "summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, taps %zu, "

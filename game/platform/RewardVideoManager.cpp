@@ -22,3 +22,11 @@ void RewardVideoManager::onRewardVideoOpen() {
   if (!SDKManager::getInstance()->isRewardVideoLoader()) return;
   SDKManager::getInstance()->showRewardVideo();
 }
+
+bool RewardVideoManager::getNodeIsLock(kvt::Node*) const { return false; }
+
+void RewardVideoManager::addNodeLock(kvt::Node* node, float) {
+  if (!getNodeIsLock(node)) return;
+}
+
+void RewardVideoManager::onClickNodeLock(kvt::Node* node, bool) { setOpenLock(node); }

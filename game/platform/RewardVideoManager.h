@@ -22,6 +22,13 @@ class RewardVideoManager {
   // Asks Java for a video for the named target, only when one is loaded;
   // otherwise nothing happens and the target stays named.
   void onRewardVideoOpen();
+  // The rewarded-video lock of tools and list icons. The lock table is
+  // empty, so no node is locked: no badge is added and a locked tap never
+  // comes; a tapped locked node would become the reward target.
+  bool getNodeIsLock(kvt::Node* node) const;
+  void addNodeLock(kvt::Node* node, float heightFactor);
+  void onClickNodeLock(kvt::Node* node, bool unused = false);
+
   // The Java part closed a video (watched: to its end) or an interstitial
   // (always watched): the spinner "video_loading" leaves UiLayer, and a
   // watched video pays the target.

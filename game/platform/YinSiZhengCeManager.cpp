@@ -7,6 +7,7 @@
 #include "kvt/base/Log.h"
 #include "kvt/net/HttpClient.h"
 #include "kvt/net/HttpRequest.h"
+#include "promo/AppManager.h"
 
 using namespace kvt;
 
@@ -15,16 +16,11 @@ YinSiZhengCeManager* YinSiZhengCeManager::getInstance() {
   return instance;
 }
 
-void YinSiZhengCeManager::setServiceHost(const std::string& host) {
-  _serviceHost = host;
-  while (!_serviceHost.empty() && _serviceHost.back() == '/') _serviceHost.pop_back();
-}
-
 void YinSiZhengCeManager::addYinSiHttp() {
   if (_requesting) return;
   _requesting = true;
   HttpRequest request;
-  request.url = getServiceHost() + kPath;
+  request.url = AppManager::getInstance()->getServiceHost() + kPath;
   request.tag = kTag;
   request.callback = [](const HttpResponse& r) { YinSiZhengCeManager::getInstance()->onResponseCallback(r); };
   HttpClient::getInstance().send(std::move(request));

@@ -5,7 +5,8 @@
 // paragraph ("</p>") and line break ("<br/>") becomes a line ending in "\n",
 // tags are dropped and every entity ("&amp;") becomes one blank.
 //
-// One request at a time; a failure, or a reply that holds no text, leaves
+// The request goes to the publisher's web service, the host the app lists
+// come from (AppManager::setServiceHost). One request at a time; a failure, or a reply that holds no text, leaves
 // the text empty, and an open dialog asks again 0.5 s later. The text stays
 // for the run once it has come.
 #include <string>
@@ -26,10 +27,6 @@ class YinSiZhengCeManager {
   virtual const std::string& getYinSiNeiRong() const { return _yinSiNeiRong; }
   virtual void setYinSiNeiRong(const std::string& text) { _yinSiNeiRong = text; }
 
-  // The publisher's web service, "http://host:port" (no trailing slash).
-  void setServiceHost(const std::string& host);
-  const std::string& getServiceHost() const { return _serviceHost; }
-
   // Sends the request unless one is in flight.
   void addYinSiHttp();
   void onResponseCallback(const kvt::HttpResponse& response);
@@ -46,7 +43,6 @@ class YinSiZhengCeManager {
 
  private:
   YinSiZhengCeManager() = default;
-  std::string _serviceHost = "http://promo.kelvatrope.invalid";
   bool _requesting = false;
   std::string _yinSiNeiRong;
 };

@@ -16,9 +16,7 @@
 #include "shell/ScreenManager.h"
 #include "shell/SoundManager.h"
 #include "shell/UiLayer.h"
-#if __has_include("promo/MoreGamesBtnView.h")
 #include "promo/MoreGamesBtnView.h"
-#endif
 
 using namespace kvt;
 
@@ -31,14 +29,6 @@ constexpr double kHalfTurn = 0.15;
 constexpr double kPulse = 1.5;
 
 void click() { SoundManager::getInstance()->playEffect(kClick); }
-
-Node* newMoreGamesBtnView() {
-#if __has_include("promo/MoreGamesBtnView.h")
-  return MoreGamesBtnView::create();
-#else
-  return Node::create();
-#endif
-}
 }  // namespace
 
 // The static holds the creation reference: the layer is never freed.
@@ -107,7 +97,7 @@ void ButtonLayer::onRun() {
   _setPosition = Vec2((set.width / 2 + _margin) * _setOn->getScaleX(), win.height - (set.height / 2 + _margin) * _setOn->getScaleY());
   _setMenu->setPosition(_setPosition);
 
-  _moreGames = newMoreGamesBtnView();
+  _moreGames = MoreGamesBtnView::create();
   addChild(_moreGames);
 
   onSetOff(nullptr);
@@ -262,14 +252,18 @@ void ButtonLayer::setNextVisible(bool visible) {
   if (visible) ParManager::getInstance()->addChuXianParticle(_next);
 }
 
+bool ButtonLayer::getNextVisible() const { return _next->isVisible(); }
+
 void ButtonLayer::onDropStartAction() {
   const float slide = kDropSlide * scale();
   _setMenu->stopAllActions();
   _setMenu->runAction(MoveTo::create(kDropSlideTime, Vec2(_setPosition.x - slide, _setPosition.y)));
   _nextMenu->stopAllActions();
   _nextMenu->runAction(MoveTo::create(kDropSlideTime, Vec2(slide, 0)));
-  _moreGames->stopAllActions();
-  _moreGames->runAction(MoveTo::create(kDropSlideTime, Vec2(_setPosition.x - slide, _moreGames->getPositionY())));
+  if (_moreGames) {
+    _moreGames->stopAllActions();
+    _moreGames->runAction(MoveTo::create(kDropSlideTime, Vec2(_setPosition.x - slide, _moreGames->getPositionY())));
+  }
 }
 
 void ButtonLayer::onDropEndAction() {
@@ -277,6 +271,8 @@ void ButtonLayer::onDropEndAction() {
   _setMenu->runAction(MoveTo::create(kDropSlideTime, _setPosition));
   _nextMenu->stopAllActions();
   _nextMenu->runAction(MoveTo::create(kDropSlideTime, Vec2(0, 0)));
-  _moreGames->stopAllActions();
-  _moreGames->runAction(MoveTo::create(kDropSlideTime, Vec2(_setPosition.x, _moreGames->getPositionY())));
+  if (_moreGames) {
+    _moreGames->stopAllActions();
+    _moreGames->runAction(MoveTo::create(kDropSlideTime, Vec2(_setPosition.x, _moreGames->getPositionY())));
+  }
 }

@@ -49,6 +49,7 @@ class ButtonLayer : public kvt::Layer {
   // Shows or hides the next button; showing it plays the appear sparkle,
   // unless it is already shown.
   virtual void setNextVisible(bool visible);
+  bool getNextVisible() const;
   // Called on every screen switch: the buttons of the new screen, the column
   // closed, and the layer hidden.
   virtual void changeScene();

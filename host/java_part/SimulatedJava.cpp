@@ -56,6 +56,8 @@ SimulatedConfig defaultConfig() {
       {"ChangeLanguage_cn", method(kVoid)},
       {"ChangeLanguage_en", method(kVoid)},
   };
+  // The phone has the game itself and a browser installed.
+  c.appList = "org.kelvatrope.sushi,com.android.chrome";
   return c;
 }
 
@@ -129,6 +131,9 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
     } else if (key == "appList") {
       if (!v.IsString()) return error = "'appList' must be a string", false;
       c.appList = v.GetString();
+    } else if (key == "promoHost") {
+      if (!v.IsString()) return error = "'promoHost' must be a string", false;
+      c.promoHost = v.GetString();
     } else if (key == "appListDelay") {
       if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
       c.appListDelay = v.GetDouble();
@@ -171,6 +176,13 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
         }
         c.java[name] = jm;
       }
+    } else if (key == "kit") {
+      if (!v.IsArray()) return error = "'kit' must be an array of stage names", false;
+      c.kitStages.clear();
+      for (const auto& s : v.GetArray()) {
+        if (!s.IsString()) return error = "'kit' must be an array of stage names", false;
+        c.kitStages.emplace_back(s.GetString());
+      }
     } else {
       return error = "unknown key '" + key + "'", false;
     }
@@ -188,14 +200,14 @@ void SimulatedJava::install() {
     const std::string name = entry.first;
     const JavaMethod jm = *entry.second;
     if (jm.signature == kString) {
-      _bridge->registerString(kHelperClass, name, jm.signature, [this, name, jm]() {
+      _bridge->registerString(kHelperClass, name, jm.signature, [this, name = name, jm]() {
         fire(name, jm);
         return jm.answer;
       });
     } else if (jm.signature == kVoidString) {
-      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name, jm](const std::string&) { fire(name, jm); });
+      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name = name, jm](const std::string&) { fire(name, jm); });
     } else {
-      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name, jm]() { fire(name, jm); });
+      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name = name, jm]() { fire(name, jm); });
     }
   }
   kvt::JavaBridge::setCurrent(_bridge);

@@ -6,12 +6,15 @@
 // Config (JSON, every key optional):
 //   { "settings": { "yinsi_agree": true, "language": 2 },      stored before start
 //     "appList": "com.a,com.b", "appListDelay": 0.5,           the installed packages
+//     "promoHost": "http://host:port",                         the publisher's web service
 //     "java": { "<method>": { "answer": "50",                  what a String method returns
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
 //               "<method>": null },                            the method is missing
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
 //               { "node": "screen/kaichang/start", "at": 9.0 } ],
+//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"],     creative-play kit stages to show
+//                                                              for pictures (host/KitStage.h)
 //     "open": [ { "view": "map", "at": 9.0 } ] }                 views no screen opens (host/ViewOpener.h)
 // Entries are merged over the defaults (defaultConfig()); "taps" replaces the
 // default list, which is empty.
@@ -66,6 +69,10 @@ struct SimulatedConfig {
   std::optional<std::string> appList;
   double appListDelay = 0.5;
   std::vector<ScriptedTap> taps;
+  // The publisher's web service; unset: the host's local one (or the game's
+  // default when that is off).
+  std::optional<std::string> promoHost;
+  std::vector<std::string> kitStages;
   std::vector<OpenedView> opens;
 };
 

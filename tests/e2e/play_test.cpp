@@ -1,6 +1,8 @@
 // Whole runs of the host, as scripts/play makes them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +30,8 @@ class PlayTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  PlayResult play(const std::string& args) {
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
+  PlayResult play(const std::string& args, const std::string& data = "data") {
+    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / data).string() +
                             " --out " + (root / "out").string() + " " + args + " 2>&1";
     PlayResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -51,6 +53,22 @@ class PlayTest : public ::testing::Test {
       if (e.path().filename().string().find(part) != std::string::npos) return e.path().string();
     return "";
   }
+  // Every key of the run's store with its type and value, in key order.
+  std::string storeDump(const std::string& data) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2((root / data / "settings.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+          out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
+                 std::to_string(sqlite3_column_int(st, 1)) + " " + std::to_string(sqlite3_column_int(st, 2)) + "\n";
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+  }
   fs::path root;
 };
 
@@ -68,6 +86,45 @@ TEST_F(PlayTest, AFirstStartEndsOnTheConsentViewWithItsPicture) {
   ASSERT_TRUE(img.initWithImageFile(png));
   EXPECT_EQ(img.getWidth(), 720);
   EXPECT_EQ(img.getHeight(), 1280);
+}
+
+// Numbers out of range are refused before any cast, naming the option and
+// the value; a run at the edges of the ranges goes ahead.
+TEST_F(PlayTest, OutOfRangeNumbersAreRefusedByName) {
+  struct Case {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"--seed 1e20", "--seed '1e20'"},
+      {"--seed 4294967296", "--seed '4294967296'"},
+      {"--seed -1", "--seed '-1'"},
+      {"--seed 1.5", "--seed '1.5'"},
+      {"--seconds inf", "--seconds 'inf'"},
+      {"--seconds 1e300", "--seconds '1e300'"},
+      {"--seconds nan", "--seconds 'nan'"},
+      {"--seconds 3s", "--seconds '3s'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const PlayResult r = play(c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("summary:"), std::string::npos) << "the run must not start";
+  }
+  const PlayResult edge = play("--seed 4294967295 --seconds 0");
+  EXPECT_EQ(edge.status, 0) << edge.out;
+  EXPECT_NE(edge.out.find("seed 4294967295"), std::string::npos) << edge.out;
+}
+
+TEST_F(PlayTest, AFolderThatIsNotAContentPackIsRefusedInOneLine) {
+  fs::create_directories(root / "not-a-pack" / "kvt_csb");
+  const PlayResult r = play("--assets " + (root / "not-a-pack").string());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("not a content pack"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  const PlayResult pack = play("--seconds 0 --assets " + std::string(KVT_ASSET_DIR));
+  EXPECT_EQ(pack.status, 0) << pack.out;
 }
 
 TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {
@@ -104,4 +161,27 @@ TEST_F(PlayTest, WithConsentStoredTheLoginLeadsToTheLogoAndItsSplash) {
   };
   EXPECT_EQ(pixel(40, 1200), (std::vector<int>{0xea, 0xf5, 0xfb}));
   EXPECT_EQ(pixel(360, 520), (std::vector<int>{0x2b, 0x8f, 0xc4}));
+}
+
+// The first task set is drawn inside the launch handler, which seeds rand
+// with the time: only a seed that wins over that makes a run repeatable.
+TEST_F(PlayTest, FreshRunsWithOneSeedLeaveIdenticalStores) {
+  // Seeds taken in turn, so runs of one seed are never the nearest in time.
+  std::string bySeed[2];
+  for (int run = 0; run < 4; ++run) {
+    const int seed = 7 + run % 2;
+    const std::string data = "seed" + std::to_string(seed) + "-" + std::to_string(run);
+    SCOPED_TRACE(data);
+    const PlayResult r = play("--seconds 1 --seed " + std::to_string(seed), data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string dump = storeDump(data);
+    ASSERT_NE(dump.find("renwu1_shuaxin"), std::string::npos) << "the first task set was saved:\n" << dump;
+    std::string& first = bySeed[run % 2];
+    if (first.empty()) {
+      first = dump;
+    } else {
+      EXPECT_EQ(dump, first);
+    }
+  }
+  EXPECT_NE(bySeed[0], bySeed[1]) << "the seed decides the run";
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "kvt/action/ActionManager.h"
 #include "kvt/action/Actions.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
@@ -233,4 +234,76 @@ TEST_F(ActionLifeTest, StoppingFromOutsideRestoresNothingAndLeaksNothing) {
   scene->removeAllChildren();
   advance(kFrame);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionLifeTest, StopActionStopsThatActionOnly) {
+  node->setPosition(0, 0);
+  auto* right = MoveBy::create(1, Vec2(100, 0));
+  auto* up = MoveBy::create(1, Vec2(0, 100));
+  WeakRef<Action> weakRight(right);
+  node->runAction(right);
+  node->runAction(up);
+  advance(0.5);
+  node->stopAction(right);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  advance(0.5);
+  EXPECT_NEAR(node->getPositionX(), 50, 1e-3) << "stopped half way";
+  EXPECT_NEAR(node->getPositionY(), 100, 1e-3) << "the other ran on";
+  advance(kFrame);
+  EXPECT_TRUE(weakRight.expired()) << "the manager let it go";
+
+  // From a callback of another action, mid-update: the stopped one makes no
+  // further step, and stopping it twice or stopping null changes nothing.
+  auto* pulse = RepeatForever::create(Sequence::create(DelayTime::create(0.1), CallFunc::create([] {})));
+  int steps = 0;
+  auto* counting = RepeatForever::create(Sequence::create(DelayTime::create(0.1), count(steps)));
+  node->runAction(pulse);
+  node->runAction(counting);
+  node->runAction(Sequence::create(DelayTime::create(0.35), CallFunc::create([this, counting] {
+                                     node->stopAction(counting);
+                                     node->stopAction(counting);
+                                     node->stopAction(nullptr);
+                                   })));
+  advance(1);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "only the pulse is left";
+}
+
+// removeAllActions from inside a callback while the manager walks its
+// targets: every target stops at once, the walk ends cleanly, nothing is held
+// any more, and later actions run as usual.
+TEST_F(ActionLifeTest, RemovingEveryActionDuringAnUpdate) {
+  ActionManager* manager = Director::getInstance()->getActionManager();
+  Node* other = Node::create();
+  scene->addChild(other);
+  Node* gone = Node::create();
+  scene->addChild(gone);
+  WeakRef<Node> weakGone(gone);
+  node->setPosition(0, 0);
+  other->setPosition(0, 0);
+  int after = 0;
+  other->runAction(MoveBy::create(1, Vec2(100, 0)));  // before the caller in the walk
+  node->runAction(Sequence::create(DelayTime::create(0.5), CallFunc::create([manager] { manager->removeAllActions(); }),
+                                   count(after)));
+  node->runAction(MoveBy::create(1, Vec2(0, 100)));
+  gone->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05), count(after))));
+  advance(0.5);
+  const int atRemoval = after;
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(gone->getNumberOfRunningActions(), 0u);
+  const Vec2 nodeAt = node->getPosition(), otherAt = other->getPosition();
+  advance(1);
+  EXPECT_EQ(after, atRemoval);
+  EXPECT_EQ(node->getPosition(), nodeAt);
+  EXPECT_EQ(other->getPosition(), otherAt);
+  EXPECT_NEAR(otherAt.x, 50, 2);
+
+  gone->removeFromParent();
+  advance(kFrame);
+  EXPECT_TRUE(weakGone.expired()) << "no action holds the node";
+
+  node->runAction(MoveBy::create(0.5, Vec2(10, 0)));
+  advance(0.5 + kFrame);
+  EXPECT_NEAR(node->getPositionX(), nodeAt.x + 10, 1e-3);
 }

@@ -93,6 +93,12 @@ class HttpTest : public ::testing::Test {
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() does nothing to a server that is not yet listening: a test that
+    // ends before the thread got going (on a busy machine) would leave it in
+    // accept() for ever and TearDown's join would hang. So wait until it runs.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!server_.is_running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(server_.is_running()) << "the loopback server did not start within a minute";
   }
 
   void TearDown() override {
@@ -125,7 +131,7 @@ class HttpTest : public ::testing::Test {
   }
 
   // Plays the Director: dispatches in a loop until `done` or the deadline.
-  static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds deadline = 15s) {
+  static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds deadline = 60s) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       client().dispatchResponses();

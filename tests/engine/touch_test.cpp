@@ -201,3 +201,45 @@ TEST_F(TouchTest, AFingerThatBeginsAgainCancelsItsLostTouchFirst) {
   const Journal expected = {"view began", "view cancelled", "view began", "view ended"};
   EXPECT_EQ(journal, expected);
 }
+
+TEST_F(TouchTest, RemovingEveryListenerSilencesTouchesAndKeys) {
+  Node* n = child(scene);
+  auto* view = make("view", true);
+  WeakRef<EventListener> weakView(view);
+  d()->addEventListenerWithSceneGraphPriority(view, n);
+  d()->addEventListenerWithFixedPriority(make("popup", false), -2);
+  int keys = 0;
+  auto* k = EventListenerKeyboard::create();
+  k->onKeyReleased = [&](KeyCode, Event*) { ++keys; };
+  d()->addEventListenerWithFixedPriority(k, -1);
+  ASSERT_EQ(d()->listenerCount(), 3u);
+
+  d()->removeAllEventListeners();
+  EXPECT_EQ(d()->listenerCount(), 0u);
+  d()->touchBegan(0, Vec2(1, 1));
+  d()->touchEnded(0, Vec2(1, 1));
+  d()->keyPressed(KeyCode::BACK);
+  d()->keyReleased(KeyCode::BACK);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(keys, 0);
+  AutoreleasePool::getInstance().drain();
+  EXPECT_TRUE(weakView.expired()) << "the dispatcher let its listeners go";
+
+  // From inside a handler: the dispatch ends without a crash, the next touch
+  // reaches nobody, and new listeners work as before.
+  auto* first = make("first", false);
+  first->onTouchBegan = [this](Touch*, Event*) {
+    journal.push_back("first began");
+    d()->removeAllEventListeners();
+    return false;
+  };
+  d()->addEventListenerWithFixedPriority(first, -5);
+  d()->addEventListenerWithFixedPriority(make("second", true), -4);
+  d()->touchBegan(1, Vec2(1, 1));
+  d()->touchEnded(1, Vec2(1, 1));
+  d()->touchBegan(2, Vec2(1, 1));
+  EXPECT_EQ(journal, Journal{"first began"});
+  d()->addEventListenerWithSceneGraphPriority(make("again", true), n);
+  d()->touchBegan(3, Vec2(1, 1));
+  EXPECT_EQ(journal, (Journal{"first began", "again began"}));
+}

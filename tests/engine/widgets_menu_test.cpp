@@ -246,3 +246,29 @@ TEST_F(MenuTest, ACallbackMayRemoveItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain item (no images): its callback comes from create() alone.
+TEST_F(MenuTest, APlainItemFiresTheCallbackItWasCreatedWith) {
+  std::vector<Ref*> plainSenders;
+  MenuItem* plain = MenuItem::create([&](Ref* sender) { plainSenders.push_back(sender); });
+  plain->setContentSize(Size(100, 50));
+  plain->setPosition(300, 500);  // world (350, 520)
+  menu->addChild(plain);
+  tap(Vec2(350, 520));
+  ASSERT_EQ(plainSenders.size(), 1u);
+  EXPECT_EQ(plainSenders[0], plain);
+  plain->activate();
+  EXPECT_EQ(plainSenders.size(), 2u);
+  plain->setEnabled(false);
+  plain->activate();
+  EXPECT_EQ(plainSenders.size(), 2u);
+  EXPECT_TRUE(fired.empty()) << "no other item fired";
+
+  // Without a callback an item is inert, and never crashes.
+  MenuItem* silent = MenuItem::create();
+  silent->activate();
+}
+
+}  // namespace

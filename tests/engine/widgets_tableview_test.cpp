@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "kvt/action/Actions.h"
@@ -364,6 +366,57 @@ TEST_F(TableViewTest, ReloadKeepsTheScrolledDistanceAndAShortListSitsAtTheTop) {
   f.moveBy(t, {0, 120});
   EXPECT_FLOAT_EQ(t->cellAtIndex(0)->convertToWorldSpace(Vec2(0, 100)).y, 800);
   EXPECT_EQ(shownIndices(t), range(0, 2));
+}
+
+// Scrolling in uneven steps both ways with a reusing data source: at every
+// offset the container holds each row that meets the view exactly once, in
+// its own cell at its own place, and nothing else; a free cell is handed out
+// once and is off the container while it waits.
+TEST_F(TableViewTest, RecyclingHandsEachFreeCellOutOnceAndTakesItOffScreen) {
+  TableView* t = makeTable();
+  const float top = t->getMinContainerOffset().y;  // row 0 at the view's top
+  auto check = [&](float y) {
+    SCOPED_TRACE("offset " + std::to_string(y));
+    t->setContentOffset(Vec2(0, y));
+    std::set<TableViewCell*> cells;
+    std::set<ssize_t> rowsShown;
+    for (Node* n : t->getContainer()->getChildren()) {
+      auto* c = dynamic_cast<TableViewCell*>(n);
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(cells.insert(c).second);
+      EXPECT_TRUE(rowsShown.insert(c->getIdx()).second) << "row " << c->getIdx() << " twice";
+      EXPECT_EQ(t->cellAtIndex(c->getIdx()), c);
+      // Row i sits at container y 10000 - 100 (i + 1); the view spans world
+      // y 300 to 800 and the container is at world y 300 + offset.
+      const float bottom = 300 + y + c->getPositionY();
+      EXPECT_FLOAT_EQ(c->getPositionY(), 10000 - 100.0f * (c->getIdx() + 1)) << "row " << c->getIdx();
+      EXPECT_TRUE(bottom < 800 && bottom + 100 > 300) << "row " << c->getIdx() << " is off the view";
+    }
+    for (ssize_t i = 0; i < 100; ++i) {
+      const float bottom = 300 + y + 10000 - 100.0f * (i + 1);
+      if (bottom >= 300 && bottom + 100 <= 800) {
+        EXPECT_EQ(rowsShown.count(i), 1u) << "row " << i << " is missing";
+      }
+    }
+  };
+  for (int step = 0; step <= 60; ++step) check(top + 37.0f * step);
+  for (int step = 60; step >= 0; step -= 3) check(top + 37.0f * step);
+  EXPECT_LT(rows.created, 12) << "cells were reused";
+
+  // The list shrinks to two rows: the other cells wait in the queue, and
+  // the data source may take two of them.
+  rows.count = 2;
+  t->reloadData();
+  ASSERT_GE(t->reuseQueueSize(), 2u);
+  const size_t queued = t->reuseQueueSize();
+  TableViewCell* a = t->dequeueCell();
+  TableViewCell* b = t->dequeueCell();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->getParent(), nullptr);
+  EXPECT_EQ(b->getParent(), nullptr);
+  EXPECT_EQ(t->reuseQueueSize(), queued - 2);
 }
 
 TEST_F(TableViewTest, ADataSourceThatNeverReusesKeepsTheQueueBounded) {

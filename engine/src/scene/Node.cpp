@@ -79,6 +79,7 @@ void Node::addChild(Node* child, int localZ, int tag, const std::string& name) {
   child->_name = name;
   child->_parent = this;
   _children.push_back(child);
+  dispatcher()->sceneGraphChanged();
   if (_running) child->onEnter();
 }
 
@@ -104,6 +105,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (it == _children.end()) return;
   _children.erase(it);
   child->_parent = nullptr;
+  dispatcher()->sceneGraphChanged();
   child->release();
 }
 
@@ -129,6 +131,13 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
   if (_parent) _parent->removeChild(this, cleanup);
 }
 
+void Node::setLocalZOrder(int z) {
+  if (z == _localZ) return;
+  _localZ = z;
+  // Touch order follows drawing order, which follows z.
+  dispatcher()->sceneGraphChanged();
+}
+
 std::vector<Node*> Node::getSortedChildren() const {
   std::vector<Node*> sorted = _children;
   std::stable_sort(sorted.begin(), sorted.end(),
@@ -144,8 +153,8 @@ void Node::onEnter() {
   if (!_paused) {
     actions()->resumeTarget(this);
     scheduler()->resumeTarget(this);
-    dispatcher()->resumeEventListenersForTarget(this);
   }
+  if (!_listenersPaused) dispatcher()->resumeEventListenersForTarget(this);
   const std::vector<Node*> snapshot = _children;
   for (Node* c : snapshot) {
     RefPtr<Node> hold(c);
@@ -217,13 +226,23 @@ bool Node::isScheduled(const std::string& key) const { return scheduler()->isSch
 
 void Node::pause() {
   _paused = true;
+  _listenersPaused = true;
   actions()->pauseTarget(this);
   scheduler()->pauseTarget(this);
   dispatcher()->pauseEventListenersForTarget(this);
 }
 
+void Node::pauseActionsAndTimers() {
+  // The flag, not the managers' entries, is what holds new work: the action
+  // manager and the scheduler keep no entry for a node with nothing running.
+  _paused = true;
+  actions()->pauseTarget(this);
+  scheduler()->pauseTarget(this);
+}
+
 void Node::resume() {
   _paused = false;
+  _listenersPaused = false;
   if (!_running) return;  // entering will start them
   actions()->resumeTarget(this);
   scheduler()->resumeTarget(this);

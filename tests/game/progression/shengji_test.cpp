@@ -3,6 +3,7 @@
 // play.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,39 @@ TEST(ShengJi, ElevenRowsWithTheirMaximaAndACopyByName) {
   const SHENGJI_TYPE none = shengJi()->getShengJi("tuopan_");
   EXPECT_TRUE(none.name.empty());
   EXPECT_TRUE(none.infoKey.empty());
+}
+
+// The designed rows, entry by entry: a changed price or description key of
+// any row must show.
+TEST(ShengJi, EveryRowHoldsItsDesignedPricesAndInfoKey) {
+  struct Row {
+    const char* name;
+    std::array<int, 4> price;
+    const char* infoKey;
+  };
+  const Row rows[] = {
+      {"zhizuoxiaolv", {100, 300, 2000, 6000}, "shengji6"},
+      {"guidao_zhangjie1", {50, 100, 200, 0}, "shengji1"},
+      {"guidao_zhangjie2", {400, 800, 1500, 0}, "shengji1"},
+      {"guidao_zhangjie3", {1000, 1500, 2000, 0}, "shengji1"},
+      {"guidao_zhangjie4", {6000, 8000, 10000, 0}, "shengji1"},
+      {"guidao_zhangjie5", {10000, 20000, 30000, 0}, "shengji1"},
+      {"jiemojiang", {800, 3000, 0, 0}, "shengji3"},
+      {"shalajiang", {800, 4000, 0, 0}, "shengji3"},
+      {"weizengtang", {1000, 4000, 0, 0}, "shengji4"},
+      {"yinliao", {6000, 8000, 0, 0}, "shengji5"},
+      {"tuopan", {500, 2000, 4000, 0}, "shengji2"},
+  };
+  ASSERT_EQ(shengJi()->shengJiList.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    const SHENGJI_TYPE& row = shengJi()->shengJiList[i];
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(row.name, r.name);
+    EXPECT_EQ(row.level, 1);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(row.price[k], r.price[k]) << "step " << k + 1 << " to " << k + 2;
+    EXPECT_EQ(row.infoKey, r.infoKey);
+  }
 }
 
 TEST(ShengJi, TheBadgeAsksWhetherTheCheapestNextStepIsAffordable) {

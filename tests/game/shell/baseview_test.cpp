@@ -2,8 +2,13 @@
 // popup open and close animations on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "kvt/audio/AudioEngine.h"
+#include "kvt/base/Log.h"
 #include "kvt/io/FileUtils.h"
 #include "kvt/render/RenderTexture.h"
 #include "kvt/render/Sprite.h"
@@ -320,6 +325,85 @@ TEST_F(Popups, ClosingIgnoresTouchesAtOnceAndCallsBackBeforeItGoes) {
   EXPECT_TRUE(weak.expired());
 }
 
+// The names of the effects played since `from`, in order.
+std::vector<std::string> effectsSince(size_t from) {
+  std::vector<std::string> names;
+  const auto& all = AudioEngine::getInstance().getEffects();
+  for (size_t i = from; i < all.size(); ++i) names.push_back(all[i].file);
+  return names;
+}
+
+TEST_F(Popups, OpeningAndClosingEachPlayTheirSound) {
+  const size_t before = AudioEngine::getInstance().getEffects().size();
+  RecordingPopup* p = RecordingPopup::create(Claim::All);
+  UiLayer::getInstance()->addSUINode(p);
+  EXPECT_EQ(effectsSince(before), std::vector<std::string>{"caidanchu.mp3"});
+  h.advance(0.6);
+  UiLayer::getInstance()->removeSUINode(p, nullptr);
+  EXPECT_EQ(effectsSince(before), (std::vector<std::string>{"caidanchu.mp3", "caidantui.mp3"}));
+}
+
+// Back-out overshoots the popup's own scale before settling on it; back-in
+// first swells past it before shrinking to nothing.
+TEST_F(Popups, OpeningOvershootsAndClosingSwellsFirst) {
+  RecordingPopup* p = RecordingPopup::create(Claim::All, 0.8f);
+  UiLayer::getInstance()->addSUINode(p);
+  Node* ui = p->getUINode();
+  float largest = 0;
+  for (int i = 0; i < 30; ++i) {
+    h.frames(1);
+    largest = std::max(largest, ui->getScaleX());
+    if (i == 5) {
+      EXPECT_GT(ui->getScaleX(), 0.8f * 6 / 30) << "eased out: ahead of a linear growth at first";
+    }
+  }
+  EXPECT_GT(largest, 0.8f * 1.05f);
+  EXPECT_FLOAT_EQ(ui->getScaleX(), 0.8f);
+
+  UiLayer::getInstance()->removeSUINode(p, nullptr);
+  float early = 0;
+  for (int i = 0; i < 8; ++i) {
+    h.frames(1);
+    early = std::max(early, ui->getScaleX());
+  }
+  EXPECT_GT(early, 0.8f) << "eased in: it swells before it shrinks";
+}
+
+// A popup whose onRun set no UI node is a caller's mistake: it still opens
+// and closes (on the same clock, callback first), with a log line and no
+// animation.
+TEST_F(Popups, APopupWithoutAUINodeOpensAndClosesWithoutItsAnimation) {
+  RecordingPopup* p = RecordingPopup::create(Claim::All);
+  p->setUINode(nullptr);
+  WeakRef<RecordingPopup> weak(p);
+  LogCapture log;
+  const size_t before = AudioEngine::getInstance().getEffects().size();
+  UiLayer::getInstance()->addSUINode(p);
+  EXPECT_EQ(p->getParent(), UiLayer::getInstance());
+  EXPECT_TRUE(log.contains("addSUINode")) << "the missing UI node is said";
+  h.advance(0.6);
+  h.tap({340, 605});
+  EXPECT_EQ(p->touches.began.size(), 1u) << "it listens as any popup";
+
+  int calls = 0;
+  bool parentedAtCallback = false;
+  UiLayer::getInstance()->removeSUINode(p, [&] {
+    ++calls;
+    parentedAtCallback = weak && weak->getParent() == UiLayer::getInstance();
+  });
+  EXPECT_TRUE(log.contains("removeSUINode"));
+  h.tap({340, 605});
+  EXPECT_EQ(p->touches.began.size(), 1u) << "closing, it ignores touches";
+  h.advance(0.5 - 1.0 / 60);
+  EXPECT_EQ(calls, 0);
+  h.frames(2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(parentedAtCallback);
+  h.frames(1);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(effectsSince(before), (std::vector<std::string>{"caidanchu.mp3", "caidantui.mp3"}));
+}
+
 TEST_F(Popups, AClosingPopupClearedByAScreenSwitchNeverCallsBack) {
   RecordingPopup* p = RecordingPopup::create(Claim::All);
   UiLayer::getInstance()->addSUINode(p);
@@ -350,6 +434,31 @@ TEST_F(Popups, RemoveGrayLayerDropsItAtOnce) {
   ASSERT_NE(p->getChildByName("grayLayer"), nullptr);
   p->removeGrayLayer();
   EXPECT_EQ(p->getChildByName("grayLayer"), nullptr);
+}
+
+// A popup that leaves the scene takes its children with it: a view or a
+// popup nested in it stops listening too.
+TEST_F(Popups, LeavingTheScenePassesToThePopupsChildren) {
+  RecordingPopup* p = RecordingPopup::create(Claim::None);
+  RecordingPopup* nested = RecordingPopup::create(Claim::None);
+  auto* inner = kvt_test::RecordingView::create(Claim::All);
+  p->addChild(nested);
+  p->addChild(inner);
+  RefPtr<Node> keep(p);
+  UiLayer::getInstance()->addSUINode(p);
+  h.advance(0.6);
+  h.tap({340, 605});
+  ASSERT_EQ(p->touches.began.size(), 1u);
+  ASSERT_EQ(nested->touches.began.size(), 1u);
+  ASSERT_EQ(inner->touches.began.size(), 1u);
+
+  p->removeFromParentAndCleanup(false);
+  EXPECT_FALSE(nested->isRunning());
+  EXPECT_FALSE(inner->isRunning());
+  h.tap({340, 605});
+  EXPECT_EQ(p->touches.began.size(), 1u);
+  EXPECT_EQ(nested->touches.began.size(), 1u);
+  EXPECT_EQ(inner->touches.began.size(), 1u);
 }
 
 TEST_F(Popups, AViewThatEntersAgainListensOnce) {

@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "kvt/base/Log.h"
 #include "kvt/io/Settings.h"
@@ -516,5 +519,170 @@ TEST_F(SavedKeys, TheMainTutorialIndexIsSavedOnlyAtItsSavePoints) {
     x->setXinShouIndex(c.index);
     EXPECT_EQ(x->xinShouIndex, c.index);
     EXPECT_EQ(store().getIntegerForKey("xinshou", -1), c.saved ? c.index : 1000) << c.index;
+  }
+}
+
+namespace {
+
+// One saved value as the game holds it after start-up, with the default a
+// first start loads for it.
+struct Loaded {
+  std::string key;
+  int value;
+  int byDefault;
+};
+
+// Every value that readLocal loads, read back from the managers.
+std::vector<Loaded> everyLoadedValue() {
+  std::vector<Loaded> out;
+  auto add = [&](std::string key, int value, int byDefault) { out.push_back({std::move(key), value, byDefault}); };
+  add("language", LanguageManager::getInstance()->getCurrentLanguage(), 0);
+  SoundManager* sound = SoundManager::getInstance();
+  add("sound_flag", sound->getSoundFlag(), 1);
+  add("soundeffect_flag", sound->getSoundEffectFlag(), 1);
+  add("soundzhen_flag", sound->getSoundZhenFlag(), 1);
+  for (const COLLECT_TYPE& c : CollectionManager::getInstance()->collectList)
+    add(LocalManager::key("collection", c.id, "_open"), c.open, 0);
+  for (const TROPHY_TYPE& t : TrophyManager::getInstance()->trophyList) {
+    add(LocalManager::key("trophy", t.id, "_x"), t.x, 0);
+    add(LocalManager::key("trophy", t.id, "_y"), t.y, 0);
+    add(LocalManager::key("trophy", t.id, "_open"), t.open, 0);
+  }
+  add("dailyTime", DailyManager::getInstance()->getDailyTime(), 0);
+  for (const DAILY_TYPE& d : DailyManager::getInstance()->dailyList)
+    add(LocalManager::key("daily", d.day, "_open"), d.open, 0);
+  for (const CHENGJIU_TYPE& c : ChengJiuManager::getInstance()->chengJiuList)
+    add(LocalManager::key("chengjiu", c.id, "_num"), c.num, 0);
+  for (const GUANKA_TYPE& g : GuanKaManager::getInstance()->guanKaList)
+    add(LocalManager::key("guanka", g.id, "_open"), g.passed, 0);
+  for (const SHENGJI_TYPE& row : ShengJiManager::getInstance()->shengJiList)
+    add("shengji" + row.name + "_num", row.level, 1);
+  add("jinbi", XinXiManager::getInstance()->getJinBi(), 100);
+  add("max_zhangjie", ZhengJieManager::getInstance()->getZhangJie(), 1);
+  add("current_zhangjie", ZhengJieManager::getInstance()->getCurrentZhangJie(), 1);
+  for (const RENWU_TYPE& r : RenWuManager::getInstance()->renWuList) {
+    add(LocalManager::key("renwu", r.id, "_num"), r.num, 0);
+    add(LocalManager::key("renwu", r.id, "_shuaxin"), r.shuaxin, 0);
+  }
+  add("renwu_shuaxintime", RenWuManager::getInstance()->getRenWuShuaXinTime(), 0);
+  for (const PIFU_TYPE& p : PiFuManager::getInstance()->piFuList) {
+    add(LocalManager::key("pifu", p.id, "_dengji"), p.dengji, 1);
+    add(LocalManager::key("pifu", p.id, "_shiyong"), p.shiyong, 1);
+  }
+  XinShouManager* x = XinShouManager::getInstance();
+  add("xinshou", x->xinShouIndex, 0);
+  add("renwu_xinshou", x->getRenWuXinShouIndex(), 31);
+  add("pifu_xinshou", x->getPiFuXinShouIndex(), 36);
+  add("tiaojian_xinshou", x->getTiaoJianXinShouIndex(), 42);
+  add("dierzhang_xinshou", x->getDiErZhangXinShouIndex(), 45);
+  add("zanting_xinshou", x->getZanTingXinShouIndex(), 48);
+  add("zhutang_xinshou", x->getZhuTangXinShouIndex(), 51);
+  add("yinliao_xinshou", x->getYinLiaoXinShouIndex(), 54);
+  add("jiemojiang_xinshou", x->getJieMoJiangXinShouIndex(), 57);
+  return out;
+}
+
+// Every loaded value away from its default, each group saved by its writer.
+// Values stay inside what loading accepts; a task set keeps one active task
+// per group (a whole set is the only kind start-up keeps).
+void moveEveryValueAwayAndSave() {
+  LocalManager* local = LocalManager::getInstance();
+  LanguageManager::getInstance()->setCurrentLanguage(LANGUAGE_FAYU);  // saves itself
+  SoundManager* sound = SoundManager::getInstance();
+  sound->setSoundFlag(false);
+  sound->setSoundEffectFlag(false);
+  sound->setSoundZhenFlag(false);
+  local->writeLocal_Sound();
+  for (COLLECT_TYPE& c : CollectionManager::getInstance()->collectList) c.open = true;
+  local->writeLocal_Collect();
+  for (TROPHY_TYPE& t : TrophyManager::getInstance()->trophyList) {
+    t.x = 100 + t.id;
+    t.y = -200 - t.id;
+    t.open = true;
+  }
+  local->writeLocal_Trophy();
+  DailyManager::getInstance()->setDailyTime(202612);
+  for (DAILY_TYPE& d : DailyManager::getInstance()->dailyList) d.open = true;
+  local->writeLocal_Daily();
+  for (CHENGJIU_TYPE& c : ChengJiuManager::getInstance()->chengJiuList) c.num = 300 + c.id;
+  local->writeLocal_ChengJiu();
+  for (GUANKA_TYPE& g : GuanKaManager::getInstance()->guanKaList) g.passed = true;
+  local->writeLocal_GuanKa();
+  for (SHENGJI_TYPE& row : ShengJiManager::getInstance()->shengJiList) row.level = ShengJiManager::getMaxShengJi(row);
+  local->writeLocal_ShengJi();
+  XinXiManager::getInstance()->setJinBi(4321);
+  local->writeLocal_XinXi();
+  ZhengJieManager::getInstance()->setZhangJie(4);
+  ZhengJieManager::getInstance()->setCurrentZhangJie(3);
+  local->writeLocal_ZhangJie();
+  for (RENWU_TYPE& r : RenWuManager::getInstance()->renWuList) {
+    r.num = 400 + r.id;
+    r.shuaxin = r.id == 2 || r.id == 9 || r.id == 15;
+  }
+  RenWuManager::getInstance()->setRenWuShuaXinTime(20261227);
+  local->writeLocal_RenWu();
+  for (PIFU_TYPE& p : PiFuManager::getInstance()->piFuList) {
+    p.dengji = 3;
+    p.shiyong = 2 + p.id % 2;
+  }
+  local->writeLocal_PiFu();
+  XinShouManager* x = XinShouManager::getInstance();
+  x->setXinShouIndex(19);  // a save point: saves "xinshou" itself
+  x->setRenWuXinShouIndex(35);
+  x->setPiFuXinShouIndex(41);
+  x->setTiaoJianXinShouIndex(44);
+  x->setDiErZhangXinShouIndex(47);
+  x->setZanTingXinShouIndex(50);
+  x->setZhuTangXinShouIndex(53);
+  x->setYinLiaoXinShouIndex(56);
+  x->setJieMoJiangXinShouIndex(59);
+  local->writeLocal_XinShou2();
+}
+
+}  // namespace
+
+// A key spelt one way by a writer and another by the reader passes every
+// test of one process and silently resets a returning player: so every
+// value goes through the store into a fresh process.
+TEST(SavedState, EveryLoadedValueComesBackInTheNextProcess) {
+  GameHarness h;
+  const std::string written = h.dataDir() + "/written.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!h.boot()) _exit(1);
+    moveEveryValueAwayAndSave();
+    FILE* f = std::fopen(written.c_str(), "w");
+    if (!f) _exit(2);
+    for (const Loaded& l : everyLoadedValue()) std::fprintf(f, "%s %d\n", l.key.c_str(), l.value);
+    std::fclose(f);
+    _exit(0);  // no orderly exit
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  std::map<std::string, int> before;
+  FILE* f = std::fopen(written.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char key[128];
+  int value = 0;
+  while (std::fscanf(f, "%127s %d", key, &value) == 2) before[key] = value;
+  std::fclose(f);
+
+  ASSERT_TRUE(h.boot());
+  const std::vector<Loaded> after = everyLoadedValue();
+  // 1 language, 3 sound flags, 12 collections, 9 trophies x 3, the calendar
+  // and its 7 days, 22 achievements, 50 levels, 11 upgrades, coins, 2 chapter
+  // counts, 15 tasks x 2 and their time, 5 skins x 2, 9 tutorial indices.
+  EXPECT_EQ(after.size(), 1u + 3 + 12 + 27 + 1 + 7 + 22 + 50 + 11 + 1 + 2 + 30 + 1 + 10 + 9);
+  EXPECT_EQ(before.size(), after.size());
+  for (const Loaded& l : after) {
+    ASSERT_TRUE(before.count(l.key)) << l.key;
+    EXPECT_EQ(l.value, before[l.key]) << l.key << " did not come back";
+    const bool inactiveTask = l.key.find("_shuaxin") != std::string::npos && before[l.key] == 0;
+    if (!inactiveTask) {
+      EXPECT_NE(before[l.key], l.byDefault) << l.key << " was left at its default";
+    }
   }
 }

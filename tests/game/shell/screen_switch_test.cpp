@@ -27,7 +27,9 @@
 #include "progression/ZhangJieView.h"
 #include "promo/CaiNiXiHuanView.h"
 #include "shell/DataManager.h"
+#include "shell/ButtonLayer.h"
 #include "shell/EffectLayer.h"
+#include "shell/HeadManager.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
 #include "shell/SUIManager.h"
@@ -187,6 +189,38 @@ TEST_F(ScreenSwitch, ASecondSwitchDuringTheCurtainCancelsTheFirstsSteps) {
   EXPECT_EQ(h.callCount("onAllInit"), 0u);
   EXPECT_NE(dynamic_cast<LogoView*>(uiNode()), nullptr);
   EXPECT_EQ(screens()->currentScene, LOGO_SCENE);
+}
+
+TEST_F(ScreenSwitch, EverySwitchHidesTheNextButtonAtOnceAndTheBuildShowsItOffTheMap) {
+  struct Case {
+    int scene;
+    bool loading;
+  };
+  for (const Case c : {Case{HOME_SCENE, false}, Case{HOME_SCENE, true}, Case{MAP_SCENE, false}, Case{MAP_SCENE, true}}) {
+    SCOPED_TRACE(std::to_string(c.scene) + (c.loading ? " with the curtain" : " without"));
+    ButtonLayer::getInstance()->setNextVisible(true);
+    screens()->changeScene(c.scene, c.loading);
+    // The switch hides it at once; the new screen's build (at once without
+    // the curtain) shows it again everywhere but on the map.
+    if (c.loading) EXPECT_FALSE(ButtonLayer::getInstance()->getNextVisible());
+    h.advance(2);
+    EXPECT_EQ(ButtonLayer::getInstance()->getNextVisible(), c.scene != MAP_SCENE);
+    EXPECT_FALSE(ButtonLayer::getInstance()->isVisible());
+  }
+}
+
+// Hands put up while the curtain is down (a tutorial step of the old screen
+// still running) go with the clear at 0.6 s, the tap and the sliding hand.
+TEST_F(ScreenSwitch, TheCurtainsClearTakesBothKindsOfHand) {
+  screens()->changeScene(HOME_SCENE, true);
+  HeadManager::getInstance()->addMoveHead(Vec2(100, 100), Vec2(300, 300));
+  auto hand = [](const char* name) { return EffectLayer::getInstance()->getChildByName(name); };
+  ASSERT_NE(hand("move_head"), nullptr);
+  h.advance(0.6 - kFrame);
+  EXPECT_NE(hand("move_head"), nullptr);
+  h.frames(2);
+  EXPECT_EQ(hand("move_head"), nullptr);
+  EXPECT_NE(curtain(), nullptr);
 }
 
 struct InterstitialCase {

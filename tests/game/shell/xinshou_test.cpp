@@ -168,6 +168,45 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"Index30None", 30, 100, StepCase::None, -1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every main index from -1 to 31, against the designed hint table: an entry
+// with another bubble, key or hand, a lost entry or an extra one must show.
+INSTANTIATE_TEST_SUITE_P(
+    Designed, Steps,
+    ::testing::Values(StepCase{"Minus1", -1, 100, StepCase::None, -1, ""},
+                      StepCase{"Index0", 0, 100, StepCase::Tap, 3, "xinshou1"},
+                      StepCase{"Index1", 1, 100, StepCase::Tap, 1, "xinshou2"},
+                      StepCase{"Index2", 2, 100, StepCase::Tap, 3, "xinshou3"},
+                      StepCase{"Index3", 3, 100, StepCase::None, -1, ""},
+                      StepCase{"Index4", 4, 100, StepCase::Slide, 3, "xinshou4"},
+                      StepCase{"Index5", 5, 100, StepCase::None, -1, ""},
+                      StepCase{"Index6", 6, 100, StepCase::None, -1, ""},
+                      StepCase{"Index7", 7, 100, StepCase::Tap, 2, "xinshou8"},
+                      StepCase{"Index8", 8, 100, StepCase::None, -1, ""},
+                      StepCase{"Index9", 9, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index10", 10, 100, StepCase::None, -1, ""},
+                      StepCase{"Index11", 11, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index12", 12, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index13", 13, 100, StepCase::None, -1, ""},
+                      StepCase{"Index14", 14, 100, StepCase::Tap, 2, "xinshou6"},
+                      StepCase{"Index15", 15, 100, StepCase::None, -1, ""},
+                      StepCase{"Index16", 16, 100, StepCase::Tap, 3, "xinshou7"},
+                      StepCase{"Index17", 17, 600, StepCase::Slide, 3, "xinshou5"},
+                      StepCase{"Index18", 18, 100, StepCase::None, -1, ""},
+                      StepCase{"Index19", 19, 100, StepCase::Tap, 2, "xinshou9"},
+                      StepCase{"Index20", 20, 100, StepCase::None, -1, ""},
+                      StepCase{"Index21", 21, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index22", 22, 100, StepCase::None, -1, ""},
+                      StepCase{"Index23", 23, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index24", 24, 100, StepCase::Tap, 1, "xinshou10"},
+                      StepCase{"Index25", 25, 100, StepCase::None, -1, ""},
+                      StepCase{"Index26", 26, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index27", 27, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index28", 28, 100, StepCase::None, -1, ""},
+                      StepCase{"Index29", 29, 100, StepCase::Tap, 0, ""},
+                      StepCase{"Index30", 30, 100, StepCase::None, -1, ""},
+                      StepCase{"Index31", 31, 100, StepCase::None, -1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Tutorial, TheSlidingHandGoesFromNodeToNode2) {
   xs->setXinShouIndex(4);
   xs->addStep(target, target2);

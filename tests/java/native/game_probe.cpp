@@ -1,6 +1,7 @@
 // Test-only natives of the game library's twin (libkelvatrope_probe.so, the
 // same library plus these): store the consent before the start, go to a level,
-// and read back what Java cannot see.
+// start a rewarded video as its button would, and read back what Java cannot
+// see.
 #include <jni.h>
 
 #include <cxxabi.h>
@@ -9,9 +10,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "kvt/audio/AudioEngine.h"
 #include "kvt/io/Settings.h"
 #include "kvt/java/JniJava.h"
 #include "level/GuanKaManager.h"
+#include "platform/RewardVideoManager.h"
+#include "platform/SDKManager.h"
 #include "shell/DataManager.h"
 #include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
@@ -46,6 +50,14 @@ JNIEXPORT void JNICALL Java_org_kelvatrope_probe_GameSmoke_enterLevel(JNIEnv*, j
   ScreenManager::getInstance()->changeScene(GUANKA_SCENE, false);
 }
 
+// A rewarded-video button: the spinner, then the video (the music goes quiet).
+JNIEXPORT void JNICALL Java_org_kelvatrope_probe_GameSmoke_showVideo(JNIEnv*, jclass) {
+  kvt::Node* spinner = kvt::Node::create();
+  spinner->setName("video_loading");
+  UiLayer::getInstance()->addChild(spinner);
+  SDKManager::getInstance()->showRewardVideo();
+}
+
 JNIEXPORT jstring JNICALL Java_org_kelvatrope_probe_GameSmoke_probeState(JNIEnv* env, jclass) {
   std::string apps;
   for (const std::string& a : DataManager::getInstance()->getAppList()) apps += (apps.empty() ? "" : "|") + a;
@@ -53,7 +65,13 @@ JNIEXPORT jstring JNICALL Java_org_kelvatrope_probe_GameSmoke_probeState(JNIEnv*
                         " screen=" + className(MainLayer::getInstance()->getUINode()) +
                         " main=" + y(MainLayer::getInstance()) + " ui=" + y(UiLayer::getInstance()) +
                         " xinshou=" + y(XinShouLayer::getInstance()) + " effect=" + y(EffectLayer::getInstance()) +
-                        " apps=" + apps;
+                        " apps=" + apps +
+                        " video=" + std::to_string(RewardVideoManager::getInstance()->getRewardVideoSuccess()) +
+                        " interstitial=" + std::to_string(DataManager::getInstance()->getInterstitialSuccess()) +
+                        " bannerClosed=" + std::to_string(DataManager::getInstance()->getBannerClose()) +
+                        " music=" +
+                        std::to_string(static_cast<int>(kvt::AudioEngine::getInstance().getBackgroundMusicVolume() * 100)) +
+                        " spinner=" + std::to_string(UiLayer::getInstance()->getChildByName("video_loading") != nullptr);
   return kvt::JniJava::newString(env, s);
 }
 

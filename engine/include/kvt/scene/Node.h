@@ -85,7 +85,7 @@ class Node : public Ref {
   const std::string& getName() const { return _name; }
   void setTag(int t) { _tag = t; }
   int getTag() const { return _tag; }
-  virtual void setLocalZOrder(int z) { _localZ = z; }
+  virtual void setLocalZOrder(int z);
   int getLocalZOrder() const { return _localZ; }
   void setUserData(void* d) { _userData = d; }
   void* getUserData() const { return _userData; }
@@ -150,6 +150,11 @@ class Node : public Ref {
 
   // Pauses this node's actions, timers and event listeners (not its children's).
   virtual void pause();
+  // Pauses this node's actions and timers alone, leaving its event listeners
+  // on. Like pause(), it holds the actions and timers started on the node
+  // while it lasts, even on a node that had none before; resume() lifts it.
+  void pauseActionsAndTimers();
+  // Lifts either pause: actions, timers and event listeners run again.
   virtual void resume();
   bool isPaused() const { return _paused; }
 
@@ -198,6 +203,7 @@ class Node : public Ref {
   std::vector<Node*> _children;  // retained
   bool _running = false;
   bool _paused = false;
+  bool _listenersPaused = false;
 };
 
 // Repeat count meaning "without end" for timers and Repeat.

@@ -21,14 +21,17 @@ import org.kelvatrope.lib.ZuNaLoginManager;
 //   library  libkelvatrope.so as it ships: the login chain, every callback
 //            bound, the back key;
 //   probe    its twin with the test's natives (GameSmoke's below), which
-//            store the consent, enter a level and read back the layers and
-//            the stored app list.
+//            store the consent, enter a level, start a video and read back
+//            the screen, the layers, the ad flags and the stored app list:
+//            so each of the ten callbacks, called through the JVM, is seen
+//            to reach the game.
 public final class GameSmoke {
   private GameSmoke() {}
 
   private static native void storeConsent(String dataDir);
   private static native void enterLevel(int level);
   private static native String probeState();
+  private static native void showVideo();
 
   private static int passed, failed;
 
@@ -109,6 +112,9 @@ public final class GameSmoke {
     frames(60);  // the login takes a second
     loginChain();
     expectState("the logo is the screen", "screen=LogoView");
+    ADSplashActivity.onSplashClose();
+    frames(120);
+    expectState("the title follows the closed splash", "screen=HomeView");
 
     enterLevel(3);
     check("a level asks for the banner", KelvatropeHelper.count("showBanner") == 1, KelvatropeHelper.calls().toString());
@@ -124,6 +130,27 @@ public final class GameSmoke {
 
     APPListManager.setAppList(",a,,b,");
     expectState("the app list without its empty names", "apps=a|b");
+
+    ADRewardVideoManager.onRewardVideoSuccess();
+    expectState("a video is loaded", "video=1");
+    ADInterstialManager.onInterstitialSuccess();
+    expectState("an interstitial is loaded", "interstitial=1");
+    String[] names = {"onRewardVideoClose", "onRewardVideoCloseComplete", "onInterstitialCloseComplete"};
+    Runnable[] closes = {
+      ADRewardVideoManager::onRewardVideoClose,
+      ADRewardVideoManager::onRewardVideoCloseComplete,
+      ADInterstialManager::onInterstitialCloseComplete,
+    };
+    for (int i = 0; i < closes.length; i++) {
+      showVideo();
+      expectState(names[i] + ": quiet while the video plays", "music=0");
+      closes[i].run();
+      expectState(names[i] + ": the music is back", "music=100");
+      expectState(names[i] + ": the spinner is gone", "spinner=0");
+    }
+    ADBannerManager.onBannerClose();
+    expectState("the banner closed for the run", "bannerClosed=1");
+    expectState("MainLayer back down", "main=0");
   }
 
   public static void main(String[] args) throws IOException {

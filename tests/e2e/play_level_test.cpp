@@ -1,0 +1,81 @@
+// `kelvatrope play --level N`: a level entered straight after start-up, its
+// customers coming and going, its decision and its pictures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "kvt/render/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("kvt_play_level_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  // The output of the run, with its exit status.
+  std::string play(const std::string& args, int& status) {
+    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
+                            " --out " + (root / "out").string() + " " + args + " 2>&1";
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    status = ::pclose(p);
+    return out;
+  }
+  size_t count(const std::string& out, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  }
+  bool picture(const std::string& name) {
+    kvt::Image img;
+    return img.initWithImageFile((root / "out" / name).string()) && img.getWidth() == 720 && img.getHeight() == 1280;
+  }
+  fs::path root;
+};
+
+TEST_F(PlayLevel, LevelOneSeatsItsTwoCustomersAndIsDecidedOnceBothHaveLeft) {
+  int status = -1;
+  const std::string out = play("--level 1 --seconds 60", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("screen: GuanKa1View"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "arrival: "), 2u) << out;
+  EXPECT_EQ(count(out, "departure: "), 2u) << out;
+  EXPECT_NE(out.find("patience out"), std::string::npos) << out;
+  EXPECT_NE(out.find("decision: level 1 lost, goal 0 of 2"), std::string::npos) << out;
+  EXPECT_TRUE(picture("level01-1-opening.png")) << out;
+  EXPECT_TRUE(picture("level01-2-bubble.png")) << out;
+}
+
+TEST_F(PlayLevel, LevelThirtyOneSeatsItsTenCustomersAsSeatsFreeAndIsDecidedAfterTheLast) {
+  int status = -1;
+  const std::string out = play("--level 31 --seconds 140", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("screen: GuanKa4View"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "arrival: "), 10u) << out;
+  EXPECT_EQ(count(out, "departure: "), 10u) << out;
+  EXPECT_NE(out.find("decision: level 31 lost, goal 0 of 14"), std::string::npos) << out;
+  EXPECT_LT(out.find("arrival: guest look 10"), out.find("decision: ")) << out;
+  EXPECT_TRUE(picture("level31-3-full.png")) << out;
+}
+
+TEST_F(PlayLevel, AnUnknownLevelIsRefused) {
+  int status = 0;
+  play("--level 51", status);
+  EXPECT_NE(status, 0);
+  play("--level 2.5", status);
+  EXPECT_NE(status, 0);
+}
+
+}  // namespace
