@@ -3,16 +3,17 @@
 // that hold no text or fail (nothing shown, asked again 0.5 s later), the
 // text in the scroll view under the close bar, the banner hidden meanwhile.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "kvt/base/Log.h"
+#include "kvt/net/HttpClient.h"
+#include "kvt/net/HttpRequest.h"
 #include "kvt/render/Label.h"
 #include "kvt/scene/Node.h"
 #include "kvt/time/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/YinSiZhengCeKuangView.h"
 #include "platform/YinSiZhengCeManager.h"
 #include "promo/AppManager.h"
+#include "promo_server/PromoServer.h"
 #include "shell/UiLayer.h"
 #include "support/game/GameHarness.h"
 
@@ -63,50 +65,43 @@ TEST(PolicyText, SplittingKeepsEmptyPiecesAndDropsAnEmptyRest) {
 
 // --- against the web service --------------------------------------------------
 
-// The publisher's policy endpoint on loopback, with a reply that can be
-// changed between requests, and a count of the requests.
-class PolicyServer {
- public:
-  PolicyServer() {
-    _server.Get("/port/api/protocal", [this](const httplib::Request& req, httplib::Response& res) {
-      ++_requests;
-      std::lock_guard<std::mutex> lock(_mutex);
-      _lastQuery = req.has_param("p_type") ? req.get_param_value("p_type") : "";
-      res.status = _status;
-      res.set_header("Connection", "close");  // no idle keep-alive to hold up the stop
-      res.set_content(_body, "application/json");
-    });
-    _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    // Stopping a server that has not started listening would be lost.
-    while (!_server.is_running()) std::this_thread::yield();
+// Replies handed to the manager as the client would hand them.
+TEST(PolicyText, RepliesThatHoldNoTextAreLoggedAndLeaveTheTextEmpty) {
+  struct Case {
+    const char* what;
+    bool succeeded;
+    const char* tag;
+    const char* body;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"failed", false, YinSiZhengCeManager::kTag, "", "http fail: "},
+      {"another tag", true, "http_other", R"({"data":{"p_content":"x"}})", nullptr},
+      {"no data", true, YinSiZhengCeManager::kTag, R"({"code":0})", "http yinsizhengce: "},
+      {"data not an object", true, YinSiZhengCeManager::kTag, R"({"data":"x"})", "http yinsizhengce: "},
+      {"p_content not a string", true, YinSiZhengCeManager::kTag, R"({"data":{"p_content":5}})", "http yinsizhengce: "},
+      {"a JSON array", true, YinSiZhengCeManager::kTag, "[1,2]", "http yinsizhengce: "},
+      {"not JSON", true, YinSiZhengCeManager::kTag, "<html>", "http yinsizhengce: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    YinSiZhengCeManager::getInstance()->setYinSiNeiRong("");
+    HttpResponse r;
+    r.succeeded = c.succeeded;
+    r.tag = c.tag;
+    r.error = c.succeeded ? "" : "refused";
+    r.body.assign(c.body, c.body + std::strlen(c.body));
+    LogCapture logs;
+    YinSiZhengCeManager::getInstance()->onResponseCallback(r);
+    EXPECT_TRUE(YinSiZhengCeManager::getInstance()->getYinSiNeiRong().empty());
+    EXPECT_FALSE(YinSiZhengCeManager::getInstance()->isRequesting());
+    bool logged = false;
+    for (const std::string& l : logs.lines()) logged |= c.logged && l.rfind(c.logged, 0) == 0;
+    EXPECT_EQ(logged, c.logged != nullptr);
   }
-  ~PolicyServer() {
-    _server.stop();
-    _thread.join();
-  }
-  std::string host() const { return "http://127.0.0.1:" + std::to_string(_port); }
-  void reply(int status, const std::string& body) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _status = status;
-    _body = body;
-  }
-  int requests() const { return _requests; }
-  std::string lastQuery() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _lastQuery;
-  }
+}
 
- private:
-  httplib::Server _server;
-  std::thread _thread;
-  int _port = 0;
-  std::atomic<int> _requests{0};
-  std::mutex _mutex;
-  int _status = 200;
-  std::string _body;
-  std::string _lastQuery;
-};
+// --- against the web service --------------------------------------------------
 
 class PolicyDialog : public ::testing::Test {
  protected:
@@ -117,8 +112,17 @@ class PolicyDialog : public ::testing::Test {
     h.answerVoid("hideBanner");
     h.answerVoid("showBanner");
     ASSERT_TRUE(h.boot());
-    AppManager::getInstance()->setServiceHost(server.host() + "/");
+    std::string error;
+    ASSERT_TRUE(server.start(std::string(KVT_SOURCE_DIR) + "/tests/game/platform/fixtures/policy", error)) << error;
+    AppManager::getInstance()->setServiceHost(server.baseUrl() + "/");
   }
+  void TearDown() override {
+    // The client first: it closes its kept-alive connections, which the
+    // server would otherwise wait out.
+    HttpClient::getInstance().shutdown();
+    server.stop();
+  }
+  int requests() const { return server.count("/port/api/protocal?p_type=1"); }
   // Frames until the condition holds; the reply comes from another thread,
   // so the bound is wall time, and generous.
   bool until(const std::function<bool()>& done) {
@@ -137,19 +141,17 @@ class PolicyDialog : public ::testing::Test {
   }
   static std::string text() { return YinSiZhengCeManager::getInstance()->getYinSiNeiRong(); }
 
-  PolicyServer server;
+  host::PromoServer server;
   GameHarness h;
 };
 
 TEST_F(PolicyDialog, TwoOpensBeforeTheReplySendOneRequestAndTheTextFillsTheScrollView) {
-  server.reply(200, R"({"code":1,"data":{"p_content":"<p>Hello</p><p>A&amp;B<br/>C</p>"}})");
   YinSiZhengCeKuangView* first = open();
   EXPECT_NE(first->getChildByName("video_loading"), nullptr) << "a spinner until the text comes";
   YinSiZhengCeKuangView* second = open();
   EXPECT_TRUE(YinSiZhengCeManager::getInstance()->isRequesting());
   ASSERT_TRUE(until([] { return !text().empty(); }));
-  EXPECT_EQ(server.requests(), 1);
-  EXPECT_EQ(server.lastQuery(), "1");
+  EXPECT_EQ(requests(), 1);
   EXPECT_EQ(text(), "Hello\nA B\nC\n");
 
   h.advance(0.6);  // each dialog looks again 0.5 s later
@@ -163,40 +165,34 @@ TEST_F(PolicyDialog, TwoOpensBeforeTheReplySendOneRequestAndTheTextFillsTheScrol
     EXPECT_EQ(v->getUINode()->getParent(), scroll->getContainer());
     EXPECT_EQ(scroll->getContainer()->getPosition(), scroll->getMinContainerOffset()) << "the text starts at its top";
   }
-  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(requests(), 1);
 
   // Opened once the text is here: no spinner, no request.
   YinSiZhengCeKuangView* third = open();
   EXPECT_EQ(third->getChildByName("video_loading"), nullptr);
   EXPECT_NE(third->getChildByName("scroll_view"), nullptr);
   h.advance(1);
-  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(requests(), 1);
 }
 
 TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
   struct Case {
     const char* what;
-    int status;
-    const char* body;
+    host::PromoFault fault;
   };
   const Case cases[] = {
-      {"no data", 200, R"({"code":1})"},
-      {"data not an object", 200, R"({"data":"x"})"},
-      {"no p_content", 200, R"({"data":{"other":"x"}})"},
-      {"p_content not a string", 200, R"({"data":{"p_content":5}})"},
-      {"not JSON", 200, "<html>oops</html>"},
-      {"a JSON array", 200, "[1,2]"},
-      {"server error", 500, R"({"data":{"p_content":"hidden"}})"},
+      {"no data", host::PromoFault::NoData},       {"no p_content", host::PromoFault::NoContent},
+      {"cut JSON", host::PromoFault::BadJson},     {"server error", host::PromoFault::Fail},
   };
   YinSiZhengCeKuangView* view = open();
   int asked = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    server.reply(c.status, c.body);
+    server.setPolicyFault(c.fault);
     LogCapture logs;
     // The next request comes from the dialog's own retry.
-    ASSERT_TRUE(until([&] { return server.requests() > asked && !YinSiZhengCeManager::getInstance()->isRequesting(); }));
-    asked = server.requests();
+    ASSERT_TRUE(until([&] { return requests() > asked && !YinSiZhengCeManager::getInstance()->isRequesting(); }));
+    asked = requests();
     EXPECT_TRUE(text().empty());
     EXPECT_NE(view->getChildByName("video_loading"), nullptr);
     EXPECT_EQ(view->getChildByName("scroll_view"), nullptr);
@@ -204,9 +200,9 @@ TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
     for (const std::string& l : logs.lines()) logged |= l.rfind("http ", 0) == 0;
     EXPECT_TRUE(logged);
   }
-  server.reply(200, R"({"data":{"p_content":"At last"}})");
+  server.clearFaults();
   ASSERT_TRUE(until([&] { return view->getChildByName("scroll_view") != nullptr; }));
-  EXPECT_EQ(text(), "At last\n");
+  EXPECT_EQ(text(), "Hello\nA B\nC\n");
 }
 
 TEST_F(PolicyDialog, AFailedRequestIsLoggedAndRetriedEveryHalfSecondWhileOpen) {
@@ -220,10 +216,9 @@ TEST_F(PolicyDialog, AFailedRequestIsLoggedAndRetriedEveryHalfSecondWhileOpen) {
   }));
   EXPECT_FALSE(YinSiZhengCeManager::getInstance()->isRequesting());
   // Pointed at the service, the next retry brings the text.
-  server.reply(200, R"({"data":{"p_content":"<p>Later</p>"}})");
-  AppManager::getInstance()->setServiceHost(server.host());
+  AppManager::getInstance()->setServiceHost(server.baseUrl());
   ASSERT_TRUE(until([&] { return view->getChildByName("scroll_view") != nullptr; }));
-  EXPECT_EQ(text(), "Later\n");
+  EXPECT_EQ(text(), "Hello\nA B\nC\n");
 }
 
 TEST_F(PolicyDialog, CloseRemovesTheDialogAndTheBannerIsHiddenWhileItIsOpen) {
@@ -240,7 +235,7 @@ TEST_F(PolicyDialog, CloseRemovesTheDialogAndTheBannerIsHiddenWhileItIsOpen) {
   h.tap(GameHarness::windowPosition(close->getChildByName("close")));
   h.frames(1);
   EXPECT_FALSE(weak);
-  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(requests(), 0);
 }
 
 TEST_F(PolicyDialog, TheCloseBarMovesDownByTheTopInset) {
