@@ -1,6 +1,6 @@
 // The publisher's scene files (map, collection, daily, trophies, screenshot,
-// video coins) hold the children the code looks up, of the kinds it casts
-// them to, and load without a complaint.
+// video coins, policy dialog, exit dialog) hold the children the code looks up,
+// of the kinds it casts them to, and load without a complaint.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,6 +42,10 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
       {"6_open.csb", {{"guang"}, {"jiangbei", Kind::Sprite}}},
       {"printscreen/printscreen.csb", {{"png"}, {"core"}, {"close"}, {"email"}, {"photo"}}},
       {"kvt_csb/kanshipin.csb", {{"queren"}, {"close"}}},
+      {"yinsizhengcekuang/yinsizhengcekuang_shu_bj.csb", {}},
+      {"yinsizhengcekuang/yinsizhengcekuang_shu.csb", {{"info", Kind::Label}}},
+      {"yinsizhengcekuang/yinsizhengcekuang_shu_close.csb", {{"close"}, {"tiao", Kind::Sprite}}},
+      {"apps/tuichu_shu.csb", {{"gengduo"}, {"close"}, {"tuichu"}, {"more_apps"}}},
   };
   return m;
 }
@@ -53,6 +57,7 @@ const std::map<std::string, std::pair<std::string, int>>& tagged() {
       {"collect/collection.csb|card", {"", 12}}, {"daily/daily.csb|daily", {"daily", 7}},
       {"daily/daily.csb|flag", {"daily", 7}},    {"6.csb|jiangbei", {"", 9}},
       {"6.csb|jiangbeihui", {"", 9}},            {"6_open.csb|jiangbei", {"", 9}},
+      {"apps/tuichu_shu.csb|app", {"gengduo", 3}},
   };
   return m;
 }
@@ -78,7 +83,9 @@ TEST_F(PublisherContent, EveryFileHoldsTheNamedChildrenOfTheirKind) {
     SCOPED_TRACE(file);
     RefPtr<Node> root = load(file);
     ASSERT_NE(root.get(), nullptr);
-    const float h = file.rfind("printscreen/", 0) == 0 ? 1024 : 1210;
+    const bool publisher = file.rfind("printscreen/", 0) == 0 || file.rfind("yinsizhengcekuang/", 0) == 0 ||
+                           file.rfind("apps/", 0) == 0;
+    const float h = publisher ? 1024 : 1210;
     EXPECT_EQ(root->getContentSize(), Size(680, h)) << "laid out against the design size";
     for (const Lookup& l : paths) {
       Node* n = GameHarness::find(root.get(), l.path);
@@ -106,6 +113,14 @@ TEST_F(PublisherContent, EachFamilyCarriesItsTagsOnce) {
       if (c->getName() == name) ++seen[c->getTag()];
     ASSERT_EQ(seen.size(), static_cast<size_t>(spec.second));
     for (int tag = 1; tag <= spec.second; ++tag) EXPECT_EQ(seen[tag], 1) << tag;
+  }
+}
+
+TEST_F(PublisherContent, EveryExitSlotHasItsNameLabelAndPlayBadge) {
+  RefPtr<Node> root = load("apps/tuichu_shu.csb");
+  for (Node* slot : GameHarness::find(root.get(), "gengduo")->getChildren()) {
+    EXPECT_NE(dynamic_cast<Label*>(slot->getChildByName("name")), nullptr) << slot->getTag();
+    EXPECT_NE(slot->getChildByName("wan"), nullptr) << slot->getTag();
   }
 }
 
