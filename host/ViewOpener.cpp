@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
 #include "kvt/widgets/MenuItemImage.h"
 #include "platform/CollectCardView.h"
@@ -13,6 +14,9 @@
 #include "platform/MapManager.h"
 #include "platform/TrophyManager.h"
 #include "platform/TrophyView.h"
+#include "platform/TuiChuView.h"
+#include "platform/YinSiZhengCeKuangView.h"
+#include "promo/AppView.h"
 #include "shell/ButtonLayer.h"
 #include "shell/HeadManager.h"
 #include "shell/MainLayer.h"
@@ -43,6 +47,8 @@ void ViewOpener::look() {
     UiLayer::getInstance()->removeAllChildren();
     ButtonLayer::getInstance()->setVisible(false);
     HeadManager::getInstance()->removeMoveHead();
+    if (kvt::Scene* scene = d->getRunningScene())
+      for (const char* panel : {TuiChuView::kName, AppView::kName}) scene->removeChildByName(panel);
     if (!open(name, settle)) {
       std::printf("open: no view named %s; skipped\n", name.c_str());
       continue;
@@ -85,6 +91,12 @@ bool ViewOpener::open(const std::string& name, double& settle) {
     ButtonLayer::getInstance()->onSave(ButtonLayer::getInstance()->getSaveButton());
   } else if (name == "video-coins") {
     ui->addSUINode(KanShiPinView::create());
+  } else if (name == "policy") {
+    ui->addSUINode(YinSiZhengCeKuangView::create());
+    settle = 2.0;  // the text comes from the web service
+  } else if (name == "exit") {
+    if (kvt::Scene* scene = kvt::Director::getInstance()->getRunningScene()) scene->addChild(TuiChuView::create());
+    settle = 1.5;
   } else {
     return false;
   }

@@ -24,7 +24,7 @@ class PlayPublisher : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
   std::string run(const std::string& config) {
     const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " --seconds 37 --config " +
+                            " --out " + (root / "out").string() + " --seconds 43 --config " +
                             std::string(KVT_SOURCE_DIR) + "/host/java_part/" + config + " 2>&1";
     std::string out;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -65,6 +65,8 @@ TEST_F(PlayPublisher, EachNamedViewIsOpenedAndPictured) {
       {"trophy-open", 0xf1c40f, 0.01}, // the new cup
       {"video-coins", 0x28b463, 0.01}, // the watch button
       {"screenshot", 0x1e8449, 0.01},  // the save button
+      {"policy", 0x2874a6, 0.03},      // the close bar
+      {"exit", 0xc0392b, 0.01},        // the exit button
   };
   for (const View& v : views) {
     SCOPED_TRACE(v.name);
@@ -78,6 +80,7 @@ TEST_F(PlayPublisher, EachNamedViewIsOpenedAndPictured) {
     EXPECT_GT(share(img, v.colour), v.least);
   }
   EXPECT_NE(out.find("tap: screen/*/level"), std::string::npos) << "the map's first place is tapped";
+  EXPECT_NE(out.find("log: http yinsizhengce neirong:"), std::string::npos) << "the policy text came from the local web service";
 }
 
 }  // namespace
