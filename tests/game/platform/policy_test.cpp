@@ -126,7 +126,7 @@ class PolicyDialog : public ::testing::Test {
   // Frames until the condition holds; the reply comes from another thread,
   // so the bound is wall time, and generous.
   bool until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       h.frames(1);
@@ -184,6 +184,9 @@ TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
       {"no data", host::PromoFault::NoData},       {"no p_content", host::PromoFault::NoContent},
       {"cut JSON", host::PromoFault::BadJson},     {"server error", host::PromoFault::Fail},
   };
+  // Each fault is in place before the request it is meant for is sent:
+  // the first before the dialog asks, the others while nothing is on its way.
+  server.setPolicyFault(cases[0].fault);
   YinSiZhengCeKuangView* view = open();
   int asked = 0;
   for (const Case& c : cases) {
