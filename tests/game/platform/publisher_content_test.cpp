@@ -101,18 +101,18 @@ TEST_F(PublisherContent, EveryFileHoldsTheNamedChildrenOfTheirKind) {
 }
 
 TEST_F(PublisherContent, EachFamilyCarriesItsTagsOnce) {
-  for (const auto& [key, spec] : tagged()) {
+  for (const auto& [key, family] : tagged()) {
     SCOPED_TRACE(key);
     const std::string file = key.substr(0, key.find('|'));
     const std::string name = key.substr(key.find('|') + 1);
     RefPtr<Node> root = load(file);
-    Node* parent = spec.first.empty() ? root.get() : GameHarness::find(root.get(), spec.first);
+    Node* parent = family.first.empty() ? root.get() : GameHarness::find(root.get(), family.first);
     ASSERT_NE(parent, nullptr);
     std::map<int, int> seen;
     for (Node* c : parent->getChildren())
       if (c->getName() == name) ++seen[c->getTag()];
-    ASSERT_EQ(seen.size(), static_cast<size_t>(spec.second));
-    for (int tag = 1; tag <= spec.second; ++tag) EXPECT_EQ(seen[tag], 1) << tag;
+    ASSERT_EQ(seen.size(), static_cast<size_t>(family.second));
+    for (int tag = 1; tag <= family.second; ++tag) EXPECT_EQ(seen[tag], 1) << tag;
   }
 }
 
