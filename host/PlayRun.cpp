@@ -18,6 +18,7 @@
 #include "LevelWatch.h"
 #include "PromoPreview.h"
 #include "KitStage.h"
+#include "ViewOpener.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/net/HttpClient.h"
 #include "promo/AppManager.h"
@@ -406,6 +407,7 @@ int play(const PlayOptions& o) {
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
   ChapterShortcut chapter(outDir);
+  ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
   std::unique_ptr<LevelWatch> levelWatch;
   if (o.level > 0)
@@ -421,6 +423,7 @@ int play(const PlayOptions& o) {
     if (toChapter) chapter.look();
     if (levelWatch) levelWatch->look();
     if (preview) preview->look();
+    opener.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
     // Web replies come on wall time: while some are on their way, frames
     // wait a little for them, so a fast run still sees its icons arrive.

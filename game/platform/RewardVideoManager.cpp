@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/KanShiPinView.h"
+#include "platform/SDKManager.h"
 #include "shell/UiLayer.h"
 
 RewardVideoManager* RewardVideoManager::getInstance() {
@@ -12,7 +14,13 @@ RewardVideoManager* RewardVideoManager::getInstance() {
 void RewardVideoManager::onRewardVideoClose(bool watched) {
   UiLayer::getInstance()->removeChildByName("video_loading");
   if (!getOpenLock() || !watched) return;
-  // Paying the target by its kind comes with the views that name themselves.
+  if (auto* kanShiPin = dynamic_cast<KanShiPinView*>(getOpenLock())) kanShiPin->addKanShiPin();
+  // Paying the other targets by their kind comes with the views that name themselves.
+}
+
+void RewardVideoManager::onRewardVideoOpen() {
+  if (!SDKManager::getInstance()->isRewardVideoLoader()) return;
+  SDKManager::getInstance()->showRewardVideo();
 }
 
 bool RewardVideoManager::getNodeIsLock(kvt::Node*) const { return false; }

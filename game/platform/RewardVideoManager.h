@@ -19,6 +19,9 @@ class RewardVideoManager {
   virtual bool getRewardVideoSuccess() const { return _rewardVideoSuccess; }
   virtual void setRewardVideoSuccess(bool v) { _rewardVideoSuccess = v; }
 
+  // Asks Java for a video for the named target, only when one is loaded;
+  // otherwise nothing happens and the target stays named.
+  void onRewardVideoOpen();
   // The rewarded-video lock of tools and list icons. The lock table is
   // empty, so no node is locked: no badge is added and a locked tap never
   // comes; a tapped locked node would become the reward target.
