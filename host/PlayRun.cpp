@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -82,9 +83,11 @@ class Observer {
       if (dynamic_cast<SUIView*>(c)) see(c);
   }
   void see(kvt::Node* c) {
-    if (_seen.count(c)) return;
-    _seen.insert(c);
-    _seenRefs.emplace_back(c);
+    // A popup built where a freed one lived has the same address: it is new
+    // when the one seen there has gone.
+    auto it = _seen.find(c);
+    if (it != _seen.end() && !it->second.expired()) return;
+    _seen[c] = kvt::WeakRef<kvt::Node>(c);
     ++_popups;
     announce("popup", c);
   }
@@ -152,8 +155,7 @@ class Observer {
 
   std::string _out;
   kvt::WeakRef<kvt::Node> _screen;
-  std::set<const kvt::Node*> _seen;
-  std::vector<kvt::WeakRef<kvt::Node>> _seenRefs;
+  std::map<const kvt::Node*, kvt::WeakRef<kvt::Node>> _seen;
   std::vector<std::shared_ptr<Pending>> _pending;
   int _screens = 0, _popups = 0, _pictures = 0, _counter = 0;
 };
