@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -70,9 +71,10 @@ class Observer {
       announce("screen", screen);
     }
     for (kvt::Node* c : UiLayer::getInstance()->getChildren()) {
-      if (_seen.count(c)) continue;
-      _seen.insert(c);
-      _seenRefs.emplace_back(c);
+      // A popup freed and a new one made at its address is a new popup.
+      auto seen = _seen.find(c);
+      if (seen != _seen.end() && seen->second.get() == c) continue;
+      _seen[c] = kvt::WeakRef<kvt::Node>(c);
       ++_popups;
       announce("popup", c);
     }
@@ -141,8 +143,7 @@ class Observer {
 
   std::string _out;
   kvt::WeakRef<kvt::Node> _screen;
-  std::set<const kvt::Node*> _seen;
-  std::vector<kvt::WeakRef<kvt::Node>> _seenRefs;
+  std::map<const kvt::Node*, kvt::WeakRef<kvt::Node>> _seen;
   std::vector<std::shared_ptr<Pending>> _pending;
   int _screens = 0, _popups = 0, _pictures = 0, _counter = 0;
 };
