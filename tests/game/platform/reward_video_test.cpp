@@ -11,6 +11,7 @@
 #include "kvt/time/Director.h"
 #include "level/KaiShiView.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/RewardVideoFailView.h"
 #include "platform/RewardVideoLoadingView.h"
 #include "platform/RewardVideoManager.h"
 #include "shell/EffectLayer.h"
@@ -260,6 +261,20 @@ TEST_F(Videos, TheLoadingCurtainTakesTouchesAheadOfEveryPopup) {
   h.advance(0.3);
   ASSERT_TRUE(h.tap(start->getUINode()->getChildByName("kaishi")));
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE) << "the start button under the curtain is dead";
+}
+
+TEST_F(Videos, TheFailNoticeClosesOnOkOnlyAndScalesForTheGamesSize) {
+  open(3);
+  RewardVideoFailView* notice = RewardVideoFailView::create();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(notice->getUINode(), nullptr);
+  EXPECT_FLOAT_EQ(notice->getUINode()->getScale(), ScreenManager::getInstance()->getScreenSmallScale(680, 1210));
+  UiLayer::getInstance()->addSUINode(notice);
+  h.advance(0.6);
+  h.tap(Vec2(40, 40));
+  EXPECT_EQ(popup<RewardVideoFailView>(), notice);
+  ASSERT_TRUE(h.tap(notice->getUINode()->getChildByName("ok")));
+  EXPECT_EQ(popup<RewardVideoFailView>(), nullptr);
 }
 
 }  // namespace
