@@ -6,15 +6,16 @@
 
 using namespace kvt;
 
-// One frame of a busy screen: 1,000 nodes, each looping a five-step sequence
-// (move, scale, rotate, fade, call), so every frame steps 1,000 composites and
+// One frame of a busy screen: N nodes, each looping a five-step sequence
+// (move, scale, rotate, fade, call), so every frame steps N composites and
 // some cross from one step to the next.
-static void BM_FrameWith1000AnimatedNodes(benchmark::State& state) {
+static void BM_FrameWithAnimatedNodes(benchmark::State& state) {
   Director* director = Director::getInstance();
   Scene* scene = Scene::create();
   director->runWithScene(scene);
   long calls = 0;
-  for (int i = 0; i < 1000; ++i) {
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
     Node* n = Node::create();
     n->setPosition(static_cast<float>(i % 40) * 17, static_cast<float>(i / 40) * 45);
     scene->addChild(n);
@@ -27,4 +28,4 @@ static void BM_FrameWith1000AnimatedNodes(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(calls);
   director->end();
 }
-BENCHMARK(BM_FrameWith1000AnimatedNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithAnimatedNodes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -49,26 +49,45 @@ Scene* busyScene(bool labels) {
   return scene;
 }
 
-void renderIntoKeptImage(benchmark::State& state, bool labels) {
+void drawFrames(benchmark::State& state, bool labels) {
   RefPtr<Scene> scene(busyScene(labels));
+  for (auto _ : state) benchmark::DoNotOptimize(Renderer::drawFrame(scene.get(), Size(720, 1280)));
+}
+
+}  // namespace
+
+// One full frame, background plus 50 sprites, as a frame loop draws it: the
+// pixels stay in the canvas.
+static void BM_Frame720x1280With50Sprites(benchmark::State& state) { drawFrames(state, false); }
+BENCHMARK(BM_Frame720x1280With50Sprites)->Unit(benchmark::kMillisecond);
+
+// The same with a text label on every sprite.
+static void BM_Frame720x1280With50SpritesAndLabels(benchmark::State& state) { drawFrames(state, true); }
+BENCHMARK(BM_Frame720x1280With50SpritesAndLabels)->Unit(benchmark::kMillisecond);
+
+// The same frame read back into an image the caller keeps (what snapshots
+// do): the drawing plus the conversion to straight RGBA.
+static void BM_Frame720x1280With50SpritesIntoImage(benchmark::State& state) {
+  RefPtr<Scene> scene(busyScene(false));
   RefPtr<Image> frame(Image::create(720, 1280));
   for (auto _ : state) {
     Renderer::render(scene.get(), frame.get());
     benchmark::DoNotOptimize(frame->getData());
   }
 }
+BENCHMARK(BM_Frame720x1280With50SpritesIntoImage)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-// One full frame, background plus 50 sprites, drawn into the image the caller
-// keeps (what the host and snapshots do).
-static void BM_Frame720x1280With50Sprites(benchmark::State& state) { renderIntoKeptImage(state, false); }
-BENCHMARK(BM_Frame720x1280With50Sprites)->Unit(benchmark::kMillisecond);
-
-// The same with a text label on every sprite.
-static void BM_Frame720x1280With50SpritesAndLabels(benchmark::State& state) { renderIntoKeptImage(state, true); }
-BENCHMARK(BM_Frame720x1280With50SpritesAndLabels)->Unit(benchmark::kMillisecond);
-
+// The read-back alone: one 720 x 1280 frame converted to straight RGBA.
+static void BM_ReadFrame720x1280(benchmark::State& state) {
+  RefPtr<Scene> scene(busyScene(false));
+  RefPtr<Image> frame(Image::create(720, 1280));
+  Renderer::drawFrame(scene.get(), Size(720, 1280));
+  for (auto _ : state) {
+    Renderer::readFrame(frame.get());
+    benchmark::DoNotOptimize(frame->getData());
+  }
+}
+BENCHMARK(BM_ReadFrame720x1280)->Unit(benchmark::kMillisecond);
 // The same frame into a new image each time (Renderer::render(root, size)):
 // the difference is the cost of a fresh 3.5 MiB buffer.
 static void BM_Frame720x1280With50SpritesNewImage(benchmark::State& state) {

@@ -50,6 +50,23 @@ void BM_SettingsGet(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsGet)->Unit(benchmark::kMicrosecond);
 
+// Opening an existing store of 300 keys: the checks a store must pass before
+// it is trusted, reading its values and switching it to the write-ahead log.
+void BM_SettingsOpen(benchmark::State& state) {
+  const std::string dir = makeTempDir();
+  const std::string path = dir + "/settings.db";
+  kvt::Settings& s = kvt::Settings::getInstance();
+  s.open(path);
+  for (int i = 0; i < kKeys; ++i) s.setIntegerForKey("key_" + std::to_string(i), i);
+  s.close();
+  for (auto _ : state) {
+    if (!s.open(path)) std::abort();
+    s.close();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // A plist-style store kept as a DOM: one set changes one value, then the whole
 // document is written out again.
 void xmlRewrite(benchmark::State& state, bool sync) {

@@ -17,7 +17,13 @@
 #include <vector>
 
 #include "LevelWatch.h"
+#include "PromoPreview.h"
+#include "KitStage.h"
+#include "ViewOpener.h"
 #include "java_part/SimulatedJava.h"
+#include "kvt/net/HttpClient.h"
+#include "promo/AppManager.h"
+#include "promo_server/PromoServer.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/EventDispatcher.h"
@@ -35,6 +41,7 @@
 #include "shell/EffectLayer.h"
 #include "shell/GameRand.h"
 #include "shell/MainLayer.h"
+#include "shell/SUIView.h"
 #include "shell/UiLayer.h"
 
 namespace host {
@@ -70,14 +77,18 @@ class Observer {
       ++_screens;
       announce("screen", screen);
     }
-    for (kvt::Node* c : UiLayer::getInstance()->getChildren()) {
-      // A popup freed and a new one made at its address is a new popup.
-      auto seen = _seen.find(c);
-      if (seen != _seen.end() && seen->second.get() == c) continue;
-      _seen[c] = kvt::WeakRef<kvt::Node>(c);
-      ++_popups;
-      announce("popup", c);
-    }
+    for (kvt::Node* c : UiLayer::getInstance()->getChildren()) see(c);
+    // A few popups (an achievement's celebration) sit on EffectLayer.
+    for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
+      if (dynamic_cast<SUIView*>(c)) see(c);
+  }
+  void see(kvt::Node* c) {
+    // A popup freed and a new one made at its address is a new popup.
+    auto seen = _seen.find(c);
+    if (seen != _seen.end() && seen->second.get() == c) return;
+    _seen[c] = kvt::WeakRef<kvt::Node>(c);
+    ++_popups;
+    announce("popup", c);
   }
   void finish() {
     // Pictures still waiting for their moment are taken now.
@@ -214,6 +225,14 @@ class TapScript {
   }
   static kvt::Node* follow(kvt::Node* n, const std::vector<std::string>& parts, size_t i) {
     if (i == parts.size()) return n;
+    if (const size_t hash = parts[i].find('#'); hash != std::string::npos && parts[i] != "*") {
+      // "name#tag": the first child with both, for children that share a name.
+      const std::string name = parts[i].substr(0, hash);
+      const int tag = std::atoi(parts[i].c_str() + hash + 1);
+      for (kvt::Node* c : n->getChildren())
+        if (c->getName() == name && c->getTag() == tag) return follow(c, parts, i + 1);
+      return nullptr;
+    }
     if (parts[i] != "*") {
       kvt::Node* c = n->getChildByName(parts[i]);
       return c ? follow(c, parts, i + 1) : nullptr;
@@ -364,7 +383,23 @@ int play(const PlayOptions& o) {
     std::fprintf(stderr, "play: the game did not start\n");
     return 1;
   }
+  // The publisher's web service: the one given, else a local one on loopback.
+  host::PromoServer promoServer;
+  std::string promoHost = !o.promoHost.empty() ? o.promoHost : config.promoHost.value_or("");
+  if (promoHost.empty() && o.promoServer) {
+    std::string error;
+    if (promoServer.start(assetDir + "/promo_server", error)) {
+      promoHost = promoServer.baseUrl();
+      std::printf("promo server: %s\n", promoHost.c_str());
+    } else {
+      std::printf("promo server: not started: %s\n", error.c_str());
+    }
+  }
+  if (!promoHost.empty()) AppManager::getInstance()->setServiceHost(promoHost);
+  std::unique_ptr<PromoPreview> preview;
+  if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir);
   java.afterStart();
+  if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
   Observer observer(outDir);
   TapScript taps(config.taps, observer);
@@ -373,6 +408,7 @@ int play(const PlayOptions& o) {
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
   ChapterShortcut chapter(outDir);
+  ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
   std::unique_ptr<LevelWatch> levelWatch;
   if (o.level > 0)
@@ -387,9 +423,17 @@ int play(const PlayOptions& o) {
     taps.look();
     if (toChapter) chapter.look();
     if (levelWatch) levelWatch->look();
+    if (preview) preview->look();
+    opener.look();
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
+    // Web replies come on wall time: while some are on their way, frames
+    // wait a little for them, so a fast run still sees its icons arrive.
+    else if (kvt::HttpClient::getInstance().pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   observer.finish();
+  preview.reset();
+  kvt::HttpClient::getInstance().shutdown();
+  promoServer.stop();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf(
       "summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, taps %zu, "

@@ -18,6 +18,12 @@ struct PlayOptions {
   // (as its start button does), open its book and picture the pages.
   std::string scene;
   int level = 0;  // --level N: enter level N after start-up (0: no)
+  // The local web service of the app lists, started on loopback unless off
+  // or another host is given (here or in the config).
+  bool promoServer = true;
+  std::string promoHost;
+  // Shows the cross-promotion widgets and panels on the title screen.
+  bool showPromo = false;
 };
 
 // Runs the game headless from its launch handler; returns the exit status.

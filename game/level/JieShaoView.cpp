@@ -104,12 +104,8 @@ void JieShaoView::addJieShao(const std::string& text, Node* node) {
 }
 
 void JieShaoView::onPause() {
-  GuanKaView* level = GuanKaView::getRunning();
-  if (!level) return;
-  // DRAG-CANCEL: a drag still in progress must be cancelled here, through the
-  // level's drag cancel, once the level has one; until then only the drag
-  // image is hidden by the popups that end a level.
-  level->onPause(true);
+  // The level's pause also cancels a drag in progress.
+  if (GuanKaView* level = GuanKaView::getRunning()) level->onPause(true);
 }
 
 void JieShaoView::onResume() {

@@ -45,7 +45,7 @@ void ZanTingView::onRun() {
   }
   addIcon();
   SoundManager::getInstance()->pauseAllEffect();
-  // DRAG-CANCEL: the level's drag cancel belongs here too, once it exists.
+  // The level's pause also cancels a drag in progress.
   if (GuanKaView* level = GuanKaView::getRunning()) level->onPause(true);
   WeakRef<ZanTingView> self(this);
   runAction(Sequence::create(DelayTime::create(kXinShouDelay), CallFunc::create([self] {

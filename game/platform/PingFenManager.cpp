@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "kvt/io/Settings.h"
+#include "platform/PingFenView.h"
+#include "shell/UiLayer.h"
+
 PingFenManager* PingFenManager::getInstance() {
   static PingFenManager* instance = new (std::nothrow) PingFenManager();
   return instance;
@@ -12,5 +16,7 @@ bool PingFenManager::check_add_pingfen() {
   setChuXianLevel(old + 1);
   if (old < 2) return false;
   setChuXianLevel(0);
-  return false;
+  if (kvt::Settings::getInstance().getBoolForKey(PingFenView::kRatedKey, false)) return false;
+  UiLayer::getInstance()->addSUINode(PingFenView::create());
+  return true;
 }

@@ -11,8 +11,8 @@ class PingFenManager {
   virtual void setChuXianLevel(int n) { _chuXianLevel = n; }
 
   // Counts an entry; on the third it restarts the count and, unless the
-  // player has accepted the prompt, would open it. The prompt itself comes
-  // with the rating popup: until then nothing opens and the answer is false.
+  // player has accepted the prompt ("has_pingfen"), opens the rating popup
+  // (PingFenView) in UiLayer. True when it opened the popup.
   bool check_add_pingfen();
 
  private:

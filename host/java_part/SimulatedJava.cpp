@@ -56,6 +56,8 @@ SimulatedConfig defaultConfig() {
       {"ChangeLanguage_cn", method(kVoid)},
       {"ChangeLanguage_en", method(kVoid)},
   };
+  // The phone has the game itself and a browser installed.
+  c.appList = "org.kelvatrope.sushi,com.android.chrome";
   return c;
 }
 
@@ -92,6 +94,19 @@ bool mergeTaps(const rapidjson::Value& v, SimulatedConfig& c, std::string& error
   return true;
 }
 
+bool mergeOpens(const rapidjson::Value& v, SimulatedConfig& c, std::string& error) {
+  if (!v.IsArray()) return error = "'open' must be an array", false;
+  c.opens.clear();
+  for (const auto& o : v.GetArray()) {
+    const std::string at = "open[" + std::to_string(c.opens.size()) + "]";
+    if (!o.IsObject() || !o.HasMember("view") || !o["view"].IsString() || !o.HasMember("at") || !o["at"].IsNumber() ||
+        o["at"].GetDouble() < 0 || o.MemberCount() != 2)
+      return error = at + " must be {\"view\": name, \"at\": seconds}", false;
+    c.opens.push_back({o["view"].GetString(), o["at"].GetDouble()});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error) {
@@ -116,6 +131,9 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
     } else if (key == "appList") {
       if (!v.IsString()) return error = "'appList' must be a string", false;
       c.appList = v.GetString();
+    } else if (key == "promoHost") {
+      if (!v.IsString()) return error = "'promoHost' must be a string", false;
+      c.promoHost = v.GetString();
     } else if (key == "appListDelay") {
       if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
       c.appListDelay = v.GetDouble();
@@ -136,6 +154,8 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
                                           {"onRewardVideoSuccess", delay + 1.0}});
     } else if (key == "taps") {
       if (!mergeTaps(v, c, error)) return false;
+    } else if (key == "open") {
+      if (!mergeOpens(v, c, error)) return false;
     } else if (key == "java") {
       if (!v.IsObject()) return error = "'java' must be an object", false;
       for (auto j = v.MemberBegin(); j != v.MemberEnd(); ++j) {
@@ -171,6 +191,13 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
         }
         c.java[name] = jm;
       }
+    } else if (key == "kit") {
+      if (!v.IsArray()) return error = "'kit' must be an array of stage names", false;
+      c.kitStages.clear();
+      for (const auto& s : v.GetArray()) {
+        if (!s.IsString()) return error = "'kit' must be an array of stage names", false;
+        c.kitStages.emplace_back(s.GetString());
+      }
     } else {
       return error = "unknown key '" + key + "'", false;
     }
@@ -188,14 +215,14 @@ void SimulatedJava::install() {
     const std::string name = entry.first;
     const JavaMethod jm = *entry.second;
     if (jm.signature == kString) {
-      _bridge->registerString(kHelperClass, name, jm.signature, [this, name, jm]() {
+      _bridge->registerString(kHelperClass, name, jm.signature, [this, name = name, jm]() {
         fire(name, jm);
         return jm.answer;
       });
     } else if (jm.signature == kVoidString) {
-      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name, jm](const std::string&) { fire(name, jm); });
+      _bridge->registerVoidString(kHelperClass, name, jm.signature, [this, name = name, jm](const std::string&) { fire(name, jm); });
     } else {
-      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name, jm]() { fire(name, jm); });
+      _bridge->registerVoid(kHelperClass, name, jm.signature, [this, name = name, jm]() { fire(name, jm); });
     }
   }
   kvt::JavaBridge::setCurrent(_bridge);

@@ -6,6 +6,7 @@
 // Config (JSON, every key optional):
 //   { "settings": { "yinsi_agree": true, "language": 2 },      stored before start
 //     "appList": "com.a,com.b", "appListDelay": 0.5,           the installed packages
+//     "promoHost": "http://host:port",                         the publisher's web service
 //     "java": { "<method>": { "answer": "50",                  what a String method returns
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
@@ -13,7 +14,10 @@
 //     "video": { "delay": 3.0, "watched": true },                a rewarded video closes after delay
 //                                                               seconds, watched to its end or not
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
-//               { "node": "screen/kaichang/start", "at": 9.0 } ] }
+//               { "node": "screen/kaichang/start", "at": 9.0 } ],
+//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"],     creative-play kit stages to show
+//                                                              for pictures (host/KitStage.h)
+//     "open": [ { "view": "map", "at": 9.0 } ] }                 views no screen opens (host/ViewOpener.h)
 // Entries are merged over the defaults (defaultConfig()); "taps" replaces the
 // default list, which is empty.
 //
@@ -22,7 +26,8 @@
 // is done. "node" is a path of child names; its first part picks the root:
 // "screen" (MainLayer's current screen), "popup" (UiLayer), "effect"
 // (EffectLayer) or "scene" (the running scene); "*" stands for any one child,
-// the newest (topmost) tried first. A tap is made:
+// the newest (topmost) tried first; "name#tag" is the first child with that
+// name and tag (for children that share a name). A tap is made:
 //   "when": "shown"  once the node exists, it and its ancestors are visible,
 //                    no loading curtain is up, and it has stayed so for
 //                    "after" seconds (default 1: past a popup's scale-in
@@ -55,6 +60,11 @@ struct ScriptedTap {
   double after = 1.0;
 };
 
+struct OpenedView {
+  std::string view;
+  double at = 0;
+};
+
 struct SimulatedConfig {
   std::map<std::string, std::optional<JavaMethod>> java;  // nullopt: missing
   std::map<std::string, bool> boolSettings;
@@ -62,6 +72,11 @@ struct SimulatedConfig {
   std::optional<std::string> appList;
   double appListDelay = 0.5;
   std::vector<ScriptedTap> taps;
+  // The publisher's web service; unset: the host's local one (or the game's
+  // default when that is off).
+  std::optional<std::string> promoHost;
+  std::vector<std::string> kitStages;
+  std::vector<OpenedView> opens;
 };
 
 // The Java helper class every game call goes to.

@@ -1,12 +1,13 @@
-// `kelvatrope play` through the level popups: the chapter screen's start
-// popup into a level and its pause popup; a lost level revived by a watched
-// video and lost again without a second revive.
+// `kelvatrope play` with the scripted taps of skins.json, tasks.json and
+// menu.json opens each progression popup and pictures it.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "kvt/render/Image.h"
 
@@ -14,88 +15,79 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string run(const fs::path& root, const std::string& config, int seconds) {
+  const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
+                          " --out " + (root / "out").string() + " --seconds " + std::to_string(seconds) +
+                          " --config " + std::string(KVT_SOURCE_DIR) + "/host/java_part/" + config + " 2>&1";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0) << out;
+  return out;
+}
+
+// The picture file named on the output line that follows `after`.
+std::string pictureAfter(const std::string& out, const std::string& after) {
+  const size_t at = out.find(after);
+  if (at == std::string::npos) return {};
+  const size_t pic = out.find("picture: ", at);
+  if (pic == std::string::npos) return {};
+  const size_t end = out.find('\n', pic);
+  return out.substr(pic + 9, end - pic - 9);
+}
+
+// Most pixels of the 9 x 9 box around (x, y) (from the top left) have `rgb`.
+bool mostly(const kvt::Image& img, int x, int y, uint32_t rgb) {
+  int hits = 0;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -4; dx <= 4; ++dx) {
+      const uint8_t* p = img.getData() + (static_cast<size_t>(y + dy) * img.getWidth() + (x + dx)) * 4;
+      hits += ((p[0] << 16) | (p[1] << 8) | p[2]) == static_cast<int>(rgb);
+    }
+  return hits > 40;
+}
+
 class PlayPopups : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_popups_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("kvt_play_popups_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    fs::create_directories(root);
   }
   void TearDown() override { fs::remove_all(root); }
-  std::string play(const std::string& config, const std::string& args, int& status) {
-    const fs::path file = root / "config.json";
-    std::ofstream(file) << config;
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " --config " + file.string() + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    status = ::pclose(p);
-    return out;
-  }
-  static size_t count(const std::string& out, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
-    return n;
-  }
-  bool picture(const std::string& name) {
-    kvt::Image img;
-    return img.initWithImageFile((root / "out" / name).string()) && img.getWidth() == 720 && img.getHeight() == 1280;
+  void expectInOrder(const std::string& out, const std::vector<std::string>& steps) {
+    size_t at = 0;
+    for (const std::string& step : steps) {
+      const size_t found = out.find(step, at);
+      ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << out;
+      at = found;
+      const std::string picture = pictureAfter(out.substr(found), step);
+      EXPECT_TRUE(fs::exists(picture)) << step << ": " << picture;
+    }
   }
   fs::path root;
 };
 
-TEST_F(PlayPopups, ALevelOpensThroughItsStartPopupAndPausesAndContinues) {
-  int status = -1;
-  const std::string out = play(R"({
-    "settings": { "yinsi_agree": true, "guanka1_open": true, "guanka2_open": true, "xinshou": 30 },
-    "taps": [ { "node": "screen/*/zhangjie/root/guanka/guanka3", "when": "shown", "after": 3 },
-              { "node": "popup/*/*/close", "when": "shown", "after": 1 },
-              { "node": "popup/*/*/guoguan_jinbi", "when": "shown", "after": 1 },
-              { "node": "popup/*/*/kaishi", "when": "shown", "after": 1 },
-              { "node": "screen/*/*/zanting", "when": "shown", "after": 3 },
-              { "node": "popup/*/*/jixu", "when": "shown", "after": 1 } ] })",
-                               "--scene chapter --seconds 40", status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("popup: KaiShiView"), std::string::npos) << out;
-  EXPECT_NE(out.find("screen: GuanKa1View"), std::string::npos) << out;
-  EXPECT_NE(out.find("popup: ZanTingView"), std::string::npos) << out;
-  EXPECT_NE(out.find("taps 6"), std::string::npos) << out;
-  EXPECT_TRUE(picture("008-tap-guoguan_jinbi.png")) << out;
-  EXPECT_TRUE(picture("012-popup-ZanTingView.png")) << out;
+TEST_F(PlayPopups, TheSkinRunPicturesEverySkinPopupAndTheShortageNotice) {
+  const std::string out = run(root, "skins.json", 40);
+  expectInOrder(out, {"popup: PiFuView", "popup: PiFuKaiSuoView", "tap: popup/*/*/pifu/pifu1/pifu2#2/icon",
+                      "popup: GouMaiBuZuView", "tap: popup/*/*/*/goumai", "tap: popup/*/*/pifu/pifu1/pifu1#1/shiyong",
+                      "popup: PiFuKaiSuoView", "popup: ChengJiuOpenView"});
+  kvt::Image img;
+  ASSERT_TRUE(img.initWithImageFile(pictureAfter(out, "popup: GouMaiBuZuView")));
+  EXPECT_TRUE(mostly(img, 120, 700, 0xfff0d0)) << "the notice's panel in the middle of the window";
 }
 
-TEST_F(PlayPopups, AWatchedVideoRevivesALostLevelOnce) {
-  int status = -1;
-  const std::string out = play(R"({ "video": { "delay": 2.5, "watched": true },
-    "taps": [ { "node": "popup/*/*/fuhuo", "when": "shown", "after": 1 } ] })",
-                               "--level 3 --seconds 100", status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(count(out, "popup: ShiBaiView"), 2u) << out;
-  EXPECT_EQ(count(out, "decision: level 3 lost"), 2u) << out;
-  EXPECT_EQ(count(out, "java: showRewardVideo()"), 1u) << out;
-  EXPECT_NE(out.find("popup: RewardVideoLoadingView"), std::string::npos) << out;
-  EXPECT_NE(out.find("java -> onInterstitialCloseComplete"), std::string::npos) << out;
+TEST_F(PlayPopups, TheTaskRunPicturesTheClaimTheCelebrationTheWallAndADetail) {
+  const std::string out = run(root, "tasks.json", 40);
+  expectInOrder(out, {"popup: RenWuView", "tap: popup/*/*/jiangli", "popup: ChengJiuOpenView",
+                      "tap: screen/chengjiu_view/*/biaoti", "popup: ChengJiuXiangQingView"});
 }
 
-TEST_F(PlayPopups, AVideoClosedEarlyRevivesNothing) {
-  int status = -1;
-  const std::string out = play(R"({ "video": { "delay": 1, "watched": false },
-    "taps": [ { "node": "popup/*/*/fuhuo", "when": "shown", "after": 1 } ] })",
-                               "--level 3 --seconds 80", status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(count(out, "popup: ShiBaiView"), 1u) << out;
-  EXPECT_EQ(count(out, "decision: level 3 lost"), 1u) << out;
-}
-
-TEST_F(PlayPopups, ABadVideoConfigIsRefused) {
-  int status = -1;
-  const std::string out = play(R"({ "video": { "delay": -1 } })", "--level 3 --seconds 1", status);
-  EXPECT_NE(status, 0) << out;
-  EXPECT_NE(out.find("'video'"), std::string::npos) << out;
+TEST_F(PlayPopups, TheMenuRunPicturesTheMenuAndALockedDishsNotice) {
+  const std::string out = run(root, "menu.json", 30);
+  expectInOrder(out, {"popup: CaiDanView", "tap: popup/*/*/xiayiye", "popup: CaiDanSuoView"});
 }
 
 }  // namespace

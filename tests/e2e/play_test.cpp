@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,45 @@ TEST_F(PlayTest, AFirstStartEndsOnTheConsentViewWithItsPicture) {
   ASSERT_TRUE(img.initWithImageFile(png));
   EXPECT_EQ(img.getWidth(), 720);
   EXPECT_EQ(img.getHeight(), 1280);
+}
+
+// Numbers out of range are refused before any cast, naming the option and
+// the value; a run at the edges of the ranges goes ahead.
+TEST_F(PlayTest, OutOfRangeNumbersAreRefusedByName) {
+  struct Case {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"--seed 1e20", "--seed '1e20'"},
+      {"--seed 4294967296", "--seed '4294967296'"},
+      {"--seed -1", "--seed '-1'"},
+      {"--seed 1.5", "--seed '1.5'"},
+      {"--seconds inf", "--seconds 'inf'"},
+      {"--seconds 1e300", "--seconds '1e300'"},
+      {"--seconds nan", "--seconds 'nan'"},
+      {"--seconds 3s", "--seconds '3s'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const PlayResult r = play(c.args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("summary:"), std::string::npos) << "the run must not start";
+  }
+  const PlayResult edge = play("--seed 4294967295 --seconds 0");
+  EXPECT_EQ(edge.status, 0) << edge.out;
+  EXPECT_NE(edge.out.find("seed 4294967295"), std::string::npos) << edge.out;
+}
+
+TEST_F(PlayTest, AFolderThatIsNotAContentPackIsRefusedInOneLine) {
+  fs::create_directories(root / "not-a-pack" / "kvt_csb");
+  const PlayResult r = play("--assets " + (root / "not-a-pack").string());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("not a content pack"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  const PlayResult pack = play("--seconds 0 --assets " + std::string(KVT_ASSET_DIR));
+  EXPECT_EQ(pack.status, 0) << pack.out;
 }
 
 TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {

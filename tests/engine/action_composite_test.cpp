@@ -222,7 +222,7 @@ TEST_F(CompositeTest, NullPartsAreSkippedWithALogLine) {
   LogCapture logs;
   int calls = 0;
   node->runAction(Sequence::create({count(calls), nullptr, count(calls)}));
-  node->runAction(Spawn::create({nullptr}));
+  node->runAction(Spawn::create(std::vector<FiniteTimeAction*>{nullptr}));
   node->runAction(Repeat::create(nullptr, 3));
   node->runAction(RepeatForever::create(nullptr));
   node->runAction(Speed::create(nullptr, 1));

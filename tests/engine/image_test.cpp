@@ -91,6 +91,46 @@ Bytes encodeGreyJpeg(int width, int height, uint8_t value) {
   return out;
 }
 
+// A photograph-like colour JPEG (smooth light, edges, grain), baseline or
+// progressive, with every optimisation a camera or editor may use.
+Bytes encodePhotoJpeg(int width, int height, bool progressive) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 85, TRUE);
+  cinfo.optimize_coding = TRUE;
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::mt19937 rng(7);
+  Bytes row(static_cast<size_t>(width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      const bool disc = (x - 60) * (x - 60) + (y - 40) * (y - 40) < 600;
+      const int grain = static_cast<int>(rng() % 24);
+      row[x * 3 + 0] = static_cast<uint8_t>(disc ? 220 : 40 + x + grain);
+      row[x * 3 + 1] = static_cast<uint8_t>(disc ? 180 : 60 + y * 2 + grain);
+      row[x * 3 + 2] = static_cast<uint8_t>(disc ? 40 : 150 + grain);
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
 Bytes noise(size_t n, uint32_t seed) {
   std::mt19937 rng(seed);
   Bytes b(n);
@@ -333,6 +373,59 @@ TEST_F(ImageJpeg, ColourAndGreyJpegsDecodeToTheirSize) {
   EXPECT_EQ(px.r, px.g);
   EXPECT_EQ(px.r, px.b);
   EXPECT_EQ(px.a, 255);
+}
+
+// A file whose end marker got cut off after its last pixel data is a whole
+// picture (as a PNG without its end chunk is); one that stops earlier, or a
+// progressive one that stops between scans, is not.
+TEST(ImageJpegCut, AMissingEndMarkerAfterCompletePixelsIsAccepted) {
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const Bytes whole = encodePhotoJpeg(120, 80, progressive);
+    ASSERT_EQ(whole[whole.size() - 2], 0xFF);
+    ASSERT_EQ(whole[whole.size() - 1], 0xD9);
+    Image full;
+    ASSERT_TRUE(full.initWithImageData(whole.data(), whole.size()));
+    size_t lastScan = 0;  // where the last scan's header starts
+    for (size_t i = 0; i + 1 < whole.size(); ++i)
+      if (whole[i] == 0xFF && whole[i + 1] == 0xDA) lastScan = i;
+    ASSERT_GT(lastScan, 0u);
+
+    const struct {
+      const char* name;
+      size_t length;
+      bool accepted;
+    } cuts[] = {
+        {"without its end marker", whole.size() - 2, true},
+        {"without the end marker's last byte", whole.size() - 1, true},
+        {"short of its last 40 bytes", whole.size() - 40, false},
+        {"cut before its last scan", lastScan, false},
+    };
+    for (const auto& cut : cuts) {
+      SCOPED_TRACE(cut.name);
+      LogCapture log;
+      Image image;
+      const bool ok = image.initWithImageData(whole.data(), cut.length);
+      ASSERT_EQ(ok, cut.accepted) << (log.lines().empty() ? "" : log.lines()[0]);
+      if (ok) {
+        EXPECT_TRUE(log.lines().empty());
+        ASSERT_EQ(image.getDataLen(), full.getDataLen());
+        EXPECT_EQ(std::memcmp(image.getData(), full.getData(), full.getDataLen()), 0) << "the same pixels";
+      } else {
+        EXPECT_TRUE(log.contains("Image: cannot decode"));
+      }
+    }
+    // Wherever the file is cut, what is accepted is the whole picture.
+    int accepted = 0;
+    for (size_t length = 0; length < whole.size(); ++length) {
+      LogCapture quiet;
+      Image image;
+      if (!image.initWithImageData(whole.data(), length)) continue;
+      ++accepted;
+      ASSERT_EQ(std::memcmp(image.getData(), full.getData(), full.getDataLen()), 0) << "cut at " << length;
+    }
+    EXPECT_GE(accepted, 2);
+  }
 }
 
 // ---- bad input ----------------------------------------------------------------

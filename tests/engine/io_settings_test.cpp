@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,6 +227,48 @@ void makeForeignStore(const std::string& path) {
   sqlite3_close(db);
 }
 
+// Runs statements on a store behind Settings' back; the schema itself may be
+// rewritten.
+void alterStore(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// A store SQLite opens but refuses to write: a write version above 2 in the
+// header makes it read-only.
+void makeReadOnlyStore(const std::string& path) {
+  makeOwnStore(path);
+  std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  writeBytes(path, bytes);
+}
+
+// Our own empty store whose table no longer takes bools: it passes the
+// integrity check and then refuses every insert of one.
+void makeAlteredCheckStore(const std::string& path) {
+  Settings& s = Settings::getInstance();
+  s.open(path);
+  s.close();
+  alterStore(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = replace(sql, 'type IN (0, 1)', 'type IN (1, 1)') WHERE name = 'kv';"
+             "PRAGMA writable_schema = OFF;");
+}
+
+// Our table plus a trigger that throws every save away.
+void makeStoreWithATrigger(const std::string& path) {
+  Settings& s = Settings::getInstance();
+  s.open(path);
+  s.close();
+  alterStore(path, "CREATE TRIGGER forget AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+}
+
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> make;
@@ -258,13 +301,16 @@ TEST_P(SettingsDamageTest, DamagedStoreIsMovedAsideAndTheGameStartsOnDefaults) {
     EXPECT_TRUE(cap.lines().empty());
     EXPECT_FALSE(fs::exists(aside));
   }
-  // The fresh store works and keeps its values.
+  // The fresh store works and keeps its values, of both types.
   s.setIntegerForKey("coins", 9);
+  s.setBoolForKey("yinsi_agree", true);
+  EXPECT_TRUE(cap.lines().size() == (d.movedAside ? 1u : 0u)) << cap.lines().back();
   s.close();
   cap.clear();
   ASSERT_TRUE(s.open(path_));
   EXPECT_EQ(s.getIntegerForKey("coins", -1), 9);
-  EXPECT_TRUE(cap.lines().empty());
+  EXPECT_TRUE(s.getBoolForKey("yinsi_agree", false));
+  EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
   EXPECT_FALSE(fs::exists(path_ + ".corrupt-2"));
 }
 
@@ -301,8 +347,43 @@ INSTANTIATE_TEST_SUITE_P(
                  writeBytes(p, bytes.substr(0, bytes.size() / 2));
                },
                true},
+        Damage{"ReadOnlyWriteVersion", makeReadOnlyStore, true},
+        Damage{"AlteredCheckConstraint", makeAlteredCheckStore, true},
+        Damage{"ExtraTrigger", makeStoreWithATrigger, true},
         Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+// A read-only store in a folder that cannot be written either: it can be
+// neither used nor moved aside, and the run still gets its values.
+TEST_F(SettingsTest, AStoreThatCanBeNeitherWrittenNorMovedStillGivesItsValues) {
+  makeOwnStore(path_);
+  std::string bytes = readBytes(path_);
+  bytes[18] = 3;  // written only by a newer SQLite: read-only
+  bytes[19] = 1;  // read without a write-ahead log, whose index could not be made here
+  writeBytes(path_, bytes);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root writes anywhere; the folder binds only an ordinary user.
+    if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(10);
+    Settings& s = Settings::getInstance();
+    LogCapture cap;
+    if (s.open(path_)) _exit(11);
+    if (s.getIntegerForKey("coins", -1) != 5 || s.getIntegerForKey("key_399", -1) != 399) _exit(12);
+    if (cap.lines().size() != 1 || !cap.contains("could not be moved aside") || !cap.contains("its values")) _exit(13);
+    s.setIntegerForKey("coins", 6);
+    if (s.getIntegerForKey("coins", -1) != 6) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ::chmod(dir_.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: opened, 12: values, 13: log line, 14: memory";
+  EXPECT_TRUE(readBytes(path_) == bytes) << "the store is left as it was";
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
 
 TEST_F(SettingsTest, ASecondDamageDoesNotReplaceTheFirstMovedAsideFile) {
   Settings& s = Settings::getInstance();

@@ -35,6 +35,15 @@ class SceneReaderTest : public ::testing::Test {
   static std::string doc(const std::string& root, const std::string& extra = "") {
     return R"({"format": "kvt-scene/1", "root": )" + root + extra + "}";
   }
+  // A chain of `levels` nodes, each the only child of the one above; `leaf`
+  // is the innermost node's extra keys.
+  static std::string chain(int levels, const std::string& leaf = "") {
+    std::string s;
+    for (int i = 1; i < levels; ++i) s += R"({"children": [)";
+    s += "{" + leaf + "}";
+    for (int i = 1; i < levels; ++i) s += "]}";
+    return s;
+  }
   fs::path dir;
   Scene* scene = nullptr;
 };
@@ -108,6 +117,7 @@ TEST_F(SceneReaderTest, NestedFilesAndLayers) {
 
 TEST_F(SceneReaderTest, BadFilesGiveNullAndALineNamingFileAndFault) {
   write("kvt_csb/self.json", doc(R"({"type": "File", "file": "kvt_csb/self.json"})"));
+  write("kvt_csb/deep.json", doc(chain(200)));
   struct Case {
     const char* what;
     std::string json;
@@ -127,6 +137,13 @@ TEST_F(SceneReaderTest, BadFilesGiveNullAndALineNamingFileAndFault) {
        "unknown property 'size'"},
       {"keys out of order", doc("{}", R"(, "timeline": {"frames": 10, "tracks": [{"property": "rotation",
           "keys": [[5, 1], [2, 3]]}]})"), "must rise"},
+      {"frames shorter than the clock's epsilon", doc("{}", R"(, "timeline": {"fps": 1e300, "frames": 10})"),
+       "'fps' 1e+300 is too high"},
+      {"one node too deep", doc(chain(257)), "deeper than 256"},
+      {"nodes deep enough to overflow the stack", doc(chain(11000)), "deeper than 256"},
+      {"nesting deep enough to overflow a recursive JSON parser", doc(chain(100000)), "deeper than 256"},
+      {"too deep through a nested file", doc(chain(60, R"("type": "File", "file": "kvt_csb/deep.json")")),
+       "deeper than 256"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +154,11 @@ TEST_F(SceneReaderTest, BadFilesGiveNullAndALineNamingFileAndFault) {
     EXPECT_NE(logs.lines()[0].find(c.expected), std::string::npos) << logs.lines()[0];
   }
   LogCapture logs;
+  EXPECT_NE(SceneReader::createNodeFromString(doc(chain(256)), "t"), nullptr) << "256 levels are fine";
+  // The File node counts for itself and for the root it loads.
+  EXPECT_NE(SceneReader::createNodeFromString(doc(chain(56, R"("type": "File", "file": "kvt_csb/deep.json")")), "t"),
+            nullptr);
+  EXPECT_TRUE(logs.lines().empty());
   EXPECT_EQ(SceneReader::createNode("kvt_csb/missing.csb"), nullptr);
   EXPECT_TRUE(logs.contains("kvt_csb/missing.csb"));
   EXPECT_TRUE(logs.contains("not found"));
@@ -178,6 +200,40 @@ TEST_F(SceneReaderTest, TimelinePlaysLoopedAndOnceOnTheSimulatedClock) {
       EXPECT_EQ(root->getActionByTag(1101), nullptr) << "a single pass ends";
     }
     root->removeFromParent();
+  }
+}
+
+// However short its length, a looping timeline wraps in one step and lands
+// where whole loops would have taken it.
+TEST_F(SceneReaderTest, ALoopWrapsInOneStepWhateverItsLength) {
+  TimelineTrack rot;
+  rot.property = TimelineTrack::Property::Rotation;
+  TimelineKey first, last;
+  first.numbers = {0};
+  last.frame = 10;
+  last.numbers = {100};
+  rot.keys = {first, last};
+  Node* n = Node::create();
+  scene->addChild(n);
+  struct Case {
+    double fps;
+    double dt;
+    float rotation;
+  } cases[] = {
+      {10, 1.25, 25},           // one loop and a quarter
+      {10, 1000.5, 50},         // a thousand loops in one step
+      {1e300, 1.0 / 60, 0},     // a length far below the epsilon: held at frame 0
+      {1e7, 1.0 / 60, 0},       // ten frames within two epsilons
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("fps " + std::to_string(c.fps) + ", step " + std::to_string(c.dt));
+    Timeline* tl = Timeline::create(c.fps, 10, {rot});
+    tl->gotoFrameAndPlay(0, true);
+    n->runAction(tl);
+    Director::getInstance()->step(c.dt);
+    EXPECT_NEAR(n->getRotation(), c.rotation, 1e-3);
+    EXPECT_FALSE(tl->isDone());
+    n->stopAllActions();
   }
 }
 

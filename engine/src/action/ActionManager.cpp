@@ -33,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   e->actions.push_back(action);
   e->fresh.push_back(_updating);
+  if (_updating) _freshAdded = true;
   action->startWithTarget(target);
 }
 
@@ -40,6 +41,7 @@ void ActionManager::removeAt(Entry* e, size_t index) {
   Action* a = e->actions[index];
   if (!a) return;
   e->actions[index] = nullptr;
+  _holes = true;
   a->stop();
   a->release();
   if (!_updating) compact();
@@ -128,6 +130,10 @@ void ActionManager::removeAllActions() {
 }
 
 void ActionManager::compact() {
+  // Only a removed or finished action leaves a hole (and only an entry with
+  // no action left is dropped), so a frame where nothing ended costs nothing.
+  if (!_holes) return;
+  _holes = false;
   // Releasing a target can free nodes whose cleanup calls back in here;
   // collect first, release after the tables are consistent.
   std::vector<Node*> toRelease;
@@ -174,7 +180,11 @@ void ActionManager::update(double dt) {
       if (e->paused) break;
     }
   }
-  for (Entry* e : _entries) std::fill(e->fresh.begin(), e->fresh.end(), false);
+  // A pass over every entry only when some action did arrive mid-update.
+  if (_freshAdded) {
+    for (Entry* e : _entries) std::fill(e->fresh.begin(), e->fresh.end(), false);
+    _freshAdded = false;
+  }
   _updating = false;
   compact();
 }

@@ -47,6 +47,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
   l->_serial = _nextSerial++;
   l->_paused = !node->isRunning() || node->isPaused();
   _listeners.push_back(l);
+  _orderStale = true;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
@@ -66,11 +67,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
   l->_serial = _nextSerial++;
   l->_paused = false;
   _listeners.push_back(l);
+  _orderStale = true;
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
   if (!l || !l->_registered) return;
   l->_registered = false;
+  _orderStale = true;
   if (!_dispatching) compact();
 }
 
@@ -87,7 +90,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
   if (!node) return;
   forTargets(node, recursive, [&](Node* n) {
     for (EventListener* l : _listeners)
-      if (l->_registered && l->_node == n) l->_registered = false;
+      if (l->_registered && l->_node == n) {
+        l->_registered = false;
+        _orderStale = true;
+      }
   });
   if (!_dispatching) compact();
 }
@@ -110,14 +116,20 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 void EventDispatcher::removeAllEventListeners() {
   for (EventListener* l : _listeners) l->_registered = false;
+  _orderStale = true;
   if (!_dispatching) compact();
 }
 
 void EventDispatcher::compact() {
+  // Nothing to drop is the common case (after every event): no allocation.
+  if (std::all_of(_listeners.begin(), _listeners.end(), [](EventListener* l) { return l->_registered; })) return;
   std::vector<EventListener*> kept;
   std::vector<EventListener*> gone;
   for (EventListener* l : _listeners) (l->_registered ? kept : gone).push_back(l);
   _listeners.swap(kept);
+  // The kept order may still name the released ones.
+  _order.reset();
+  _orderStale = true;
   for (EventListener* l : gone) {
     l->_node = nullptr;
     l->release();
@@ -152,20 +164,37 @@ void EventDispatcher::collectSceneGraph(Node* root, EventListener::Type type, st
   }
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) const {
-  std::vector<EventListener*> negative, positive, out;
-  for (EventListener* l : _listeners) {
-    if (!l->_registered || l->_type != type || l->_node) continue;
-    (l->_fixedPriority < 0 ? negative : positive).push_back(l);
+std::shared_ptr<const EventDispatcher::Order> EventDispatcher::currentOrder() const {
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (_order && !_orderStale && _orderScene == scene) return _order;
+  auto order = std::make_shared<Order>();
+  for (EventListener::Type type : {EventListener::Type::TouchOneByOne, EventListener::Type::Keyboard}) {
+    std::vector<EventListener*> negative, positive;
+    std::vector<EventListener*>& out = type == EventListener::Type::Keyboard ? order->keyboard : order->touch;
+    for (EventListener* l : _listeners) {
+      if (!l->_registered || l->_type != type || l->_node) continue;
+      (l->_fixedPriority < 0 ? negative : positive).push_back(l);
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+      return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority : a->_serial < b->_serial;
+    };
+    std::sort(negative.begin(), negative.end(), byPriority);
+    std::sort(positive.begin(), positive.end(), byPriority);
+    out = negative;
+    collectSceneGraph(scene, type, out);
+    out.insert(out.end(), positive.begin(), positive.end());
   }
-  auto byPriority = [](const EventListener* a, const EventListener* b) {
-    return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority : a->_serial < b->_serial;
-  };
-  std::sort(negative.begin(), negative.end(), byPriority);
-  std::sort(positive.begin(), positive.end(), byPriority);
-  out = negative;
-  collectSceneGraph(Director::getInstance()->getRunningScene(), type, out);
-  out.insert(out.end(), positive.begin(), positive.end());
+  _order = std::move(order);
+  _orderScene = scene;
+  _orderStale = false;
+  return _order;
+}
+
+std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) const {
+  const std::shared_ptr<const Order> order = currentOrder();
+  std::vector<EventListener*> out;
+  for (EventListener* l : type == EventListener::Type::Keyboard ? order->keyboard : order->touch)
+    if (l->_registered) out.push_back(l);
   return out;
 }
 
@@ -192,12 +221,11 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
     touch->moveTo(location);
   }
 
-  std::vector<RefPtr<EventListener>> ordered;
-  for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne)) ordered.emplace_back(l);
+  const std::shared_ptr<const Order> order = currentOrder();
   ++_dispatching;
   Event event;
-  for (auto& ref : ordered) {
-    auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
+  for (EventListener* listener : order->touch) {
+    auto* l = static_cast<EventListenerTouchOneByOne*>(listener);
     if (!l->_registered || !l->_enabled || l->_paused) continue;
     RefPtr<Node> keepNode(l->_node);
     if (phase == Phase::Began) {
@@ -217,8 +245,11 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
   --_dispatching;
 
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
-    for (EventListener* l : _listeners)
-      if (l->_type == EventListener::Type::TouchOneByOne) static_cast<EventListenerTouchOneByOne*>(l)->_claimed.erase(id);
+    for (EventListener* l : _listeners) {
+      if (l->_type != EventListener::Type::TouchOneByOne) continue;
+      auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->_claimed;
+      if (!claimed.empty()) claimed.erase(id);
+    }
     auto it = std::find(_touches.begin(), _touches.end(), touch.get());
     if (it != _touches.end()) {
       (*it)->release();
@@ -233,12 +264,11 @@ void EventDispatcher::keyReleased(KeyCode code) { dispatchKey(false, code); }
 
 void EventDispatcher::dispatchKey(bool pressed, KeyCode code) {
   if (!_enabled) return;
-  std::vector<RefPtr<EventListener>> ordered;
-  for (EventListener* l : orderedListeners(EventListener::Type::Keyboard)) ordered.emplace_back(l);
+  const std::shared_ptr<const Order> order = currentOrder();
   ++_dispatching;
   Event event;
-  for (auto& ref : ordered) {
-    auto* l = static_cast<EventListenerKeyboard*>(ref.get());
+  for (EventListener* listener : order->keyboard) {
+    auto* l = static_cast<EventListenerKeyboard*>(listener);
     auto& handler = pressed ? l->onKeyPressed : l->onKeyReleased;
     if (!l->_registered || !l->_enabled || l->_paused || !handler) continue;
     RefPtr<Node> keepNode(l->_node);

@@ -21,15 +21,21 @@ namespace {
 constexpr int32_t kApplicationId = 0x4B565453;  // "KVTS"
 constexpr int32_t kSchemaVersion = 1;
 
-std::string createSchemaSql() {
-  return
-    "BEGIN IMMEDIATE;"
+// The whole schema: a store is trusted only if its schema is exactly this
+// text, as SQLite keeps it. An altered constraint, an extra trigger or index
+// can refuse or undo every write while reads and the integrity check pass.
+// Stores already made carry this text: change it only with the version.
+constexpr const char* kTableSql =
     "CREATE TABLE kv("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  type INTEGER NOT NULL CHECK (type IN (0, 1)),"
     "  value INTEGER NOT NULL CHECK (typeof(value) = 'integer'"
     "                                AND value BETWEEN -2147483648 AND 2147483647)"
-    ") WITHOUT ROWID;"
+    ") WITHOUT ROWID";
+
+std::string createSchemaSql() {
+  return
+    "BEGIN IMMEDIATE;" + std::string(kTableSql) + ";"
     "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
     "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
     "COMMIT;";
@@ -60,6 +66,7 @@ bool isTransient(int rc) {
 struct OpenFailure {
   std::string why;
   bool transient = false;
+  bool valuesRead = false;  // the store is ours and its values were read, but it cannot be written
 };
 
 // Runs a one-row statement and hands back its first column as text. False on
@@ -85,6 +92,37 @@ bool queryInt(sqlite3* db, const char* sql, int64_t& out, OpenFailure& fail) {
   if (!queryText(db, sql, text, fail)) return false;
   out = std::strtoll(text.c_str(), nullptr, 10);
   return true;
+}
+
+// True when the schema holds our table and nothing else, each as we made it.
+bool schemaIsOurs(sqlite3* db, OpenFailure& fail) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &stmt, nullptr);
+  int ours = 0;
+  std::string foreign;
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) break;
+    auto text = [&](int i) {
+      const unsigned char* t = sqlite3_column_text(stmt, i);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    if (text(0) == "table" && text(1) == "kv" && text(2) == "kv" && text(3) == kTableSql) {
+      ++ours;
+    } else if (foreign.empty()) {
+      foreign = text(0) + " '" + text(1) + "'" + (text(1) == "kv" ? " altered" : "");
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    fail.why = std::string("reading the schema: ") + sqlite3_errmsg(db);
+    fail.transient = isTransient(rc);
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  sqlite3_finalize(stmt);
+  if (ours == 1 && foreign.empty()) return true;
+  fail.why = foreign.empty() ? "the settings table is missing" : "a foreign schema (" + foreign + ")";
+  return false;
 }
 
 bool readRows(sqlite3* db, const std::string& path, std::vector<Row>& rows, OpenFailure& fail) {
@@ -280,8 +318,14 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
                ", schema version " + std::to_string(version) + ")";
     return nullptr;
   }
-  if (!readRows(db, path, rows, fail)) return nullptr;
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!schemaIsOurs(db, fail) || !readRows(db, path, rows, fail)) return nullptr;
+  // A store that opens read-only (a write version above 2 in its header, a
+  // write-protected file) would fail every set from now on, run after run.
+  if (sqlite3_db_readonly(db, "main") != 0) {
+    fail.why = "it opens read-only";
+    fail.valuesRead = true;
+    return nullptr;
+  }
 
   // Durability: write-ahead log with synchronous=FULL. A set appends its page
   // and a commit frame to the log and syncs it once, so a commit costs one
@@ -303,12 +347,25 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
     sqlite3_free(err);
     return nullptr;
   }
+  // Taking the write lock proves the store can be written without writing
+  // to it; a store that cannot (its log or index cannot be written) is told
+  // apart from one that is merely busy.
+  rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &err);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    fail.why = std::string("it cannot be written: ") + (err ? err : sqlite3_errstr(rc));
+    fail.transient = isTransient(rc);
+    fail.valuesRead = !fail.transient;
+    sqlite3_free(err);
+    return nullptr;
+  }
   rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &store->upsert, nullptr);
   if (rc != SQLITE_OK) {
     fail.why = std::string("preparing the writer: ") + sqlite3_errmsg(db);
     fail.transient = isTransient(rc);
     return nullptr;
   }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return store;
 }
 
@@ -414,9 +471,15 @@ void Settings::openLocked(const std::string& path) {
     std::string error;
     const std::string moved = moveAside(path, error);
     if (moved.empty()) {
+      // A store that reads but cannot be written, and cannot be moved, still
+      // gives this run its values.
+      const bool keep = fail.valuesRead;
       log("settings: the store %s is unusable (%s) and could not be moved aside (%s); running on "
-          "defaults, nothing will be saved",
-          path.c_str(), fail.why.c_str(), error.c_str());
+          "%s, nothing will be saved",
+          path.c_str(), fail.why.c_str(), error.c_str(), keep ? "its values" : "defaults");
+      if (keep) {
+        for (Row& r : rows) _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, false};
+      }
       return;
     }
     log("settings: the store %s is unusable (%s); moved it to %s and started on defaults",

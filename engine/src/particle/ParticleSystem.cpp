@@ -13,18 +13,67 @@
 namespace kvt {
 
 namespace {
-float num(const PropertyList::Dictionary& d, const char* key, float fallback) {
-  auto it = d.find(key);
-  if (it == d.end() || it->second.empty()) return fallback;
-  char* end = nullptr;
-  const float v = std::strtof(it->second.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(v) ? v : fallback;
-}
-Color4F color(const PropertyList::Dictionary& d, const std::string& prefix, Color4F fallback) {
-  return {num(d, (prefix + "Red").c_str(), fallback.r), num(d, (prefix + "Green").c_str(), fallback.g),
-          num(d, (prefix + "Blue").c_str(), fallback.b), num(d, (prefix + "Alpha").c_str(), fallback.a)};
-}
+
+// The range every number of a particle file is brought into as it loads. A
+// value far outside them is a broken file, not a design: a count past int
+// overflows, a huge rate turns into work per frame, a huge size or spread
+// makes the renderer tessellate circles the size of a city.
+struct Range {
+  double lo, hi;
+};
+constexpr Range kCount{0, 5000};             // particles alive at once
+constexpr Range kDuration{-1, 86400};        // seconds; -1 (or below) emits for ever
+constexpr Range kLife{0, 100};               // seconds
+constexpr Range kLifeVariance{-100, 100};
+constexpr Range kRate{0, 100000};            // particles per second
+constexpr Range kSpeed{-5000, 5000};         // pixels per second, and its variance
+constexpr Range kAngle{-3600, 3600};         // degrees, and its variance
+constexpr Range kGravity{-5000, 5000};       // pixels per second squared
+constexpr Range kSpread{-5000, 5000};        // pixels around the emitter
+constexpr Range kColor{0, 1};
+constexpr Range kColorVariance{-1, 1};
+constexpr Range kSize{0, 1000};              // pixels
+constexpr Range kSizeVariance{-1000, 1000};
+constexpr Range kEndSize{-1, 1000};          // -1 (or below): the start size
+constexpr Range kPositionType{-1000, 1000};  // 1 relative, 2 grouped, any other free
+
+// Reads one number of the file, brought into `range`; a value out of range or
+// not a number is logged with the file's name.
+class Reader {
+ public:
+  Reader(const PropertyList::Dictionary& d, const std::string& file) : _d(d), _file(file) {}
+
+  double num(const std::string& key, double fallback, Range range) {
+    auto it = _d.find(key);
+    if (it == _d.end() || it->second.empty()) return fallback;
+    char* end = nullptr;
+    const double v = std::strtod(it->second.c_str(), &end);
+    if (!end || *end != '\0' || std::isnan(v)) {
+      log("particle: '%s': %s '%s' is not a number, using %g", _file.c_str(), key.c_str(), it->second.c_str(),
+          fallback);
+      return fallback;
+    }
+    const double c = std::clamp(v, range.lo, range.hi);
+    if (c != v) log("particle: '%s': %s %g is out of range, using %g", _file.c_str(), key.c_str(), v, c);
+    return c;
+  }
+  float numf(const std::string& key, double fallback, Range range) {
+    return static_cast<float>(num(key, fallback, range));
+  }
+  Color4F color(const std::string& prefix, Color4F fallback, Range range) {
+    return {numf(prefix + "Red", fallback.r, range), numf(prefix + "Green", fallback.g, range),
+            numf(prefix + "Blue", fallback.b, range), numf(prefix + "Alpha", fallback.a, range)};
+  }
+
+ private:
+  const PropertyList::Dictionary& _d;
+  const std::string& _file;
+};
+
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Far more than a system can hold: owing more changes nothing.
+constexpr double kMaxDue = 1e9;
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -33,25 +82,30 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     log("particle: cannot use '%s'", plistFile.c_str());
     return nullptr;
   }
+  Reader r(d, plistFile);
   ParticleConfig c;
-  c.maxParticles = std::clamp(static_cast<int>(num(d, "maxParticles", 50)), 0, 5000);
-  c.duration = num(d, "duration", -1);
-  c.life = std::max(0.0f, num(d, "particleLifespan", 1));
-  c.lifeVariance = num(d, "particleLifespanVariance", 0);
-  c.emissionRate = std::max(0.0f, num(d, "emissionRate", 0));
-  c.speed = num(d, "speed", 100);
-  c.speedVariance = num(d, "speedVariance", 0);
-  c.angle = num(d, "angle", 90);
-  c.angleVariance = num(d, "angleVariance", 0);
-  c.gravity = {num(d, "gravityx", 0), num(d, "gravityy", 0)};
-  c.positionVariance = {num(d, "sourcePositionVariancex", 0), num(d, "sourcePositionVariancey", 0)};
-  c.startColor = color(d, "startColor", {1, 1, 1, 1});
-  c.startColorVariance = color(d, "startColorVariance", {0, 0, 0, 0});
-  c.endColor = color(d, "finishColor", {1, 1, 1, 0});
-  c.endColorVariance = color(d, "finishColorVariance", {0, 0, 0, 0});
-  c.startSize = std::max(0.0f, num(d, "startParticleSize", 10));
-  c.startSizeVariance = num(d, "startParticleSizeVariance", 0);
-  c.endSize = num(d, "finishParticleSize", -1);
+  const int type = static_cast<int>(r.num("positionType", 0, kPositionType));
+  c.positionType = type == 1 ? ParticlePositionType::Relative
+                   : type == 2 ? ParticlePositionType::Grouped
+                               : ParticlePositionType::Free;
+  c.maxParticles = static_cast<int>(r.num("maxParticles", 50, kCount));
+  c.duration = r.num("duration", -1, kDuration);
+  c.life = r.num("particleLifespan", 1, kLife);
+  c.lifeVariance = r.num("particleLifespanVariance", 0, kLifeVariance);
+  c.emissionRate = r.num("emissionRate", 0, kRate);
+  c.speed = r.numf("speed", 100, kSpeed);
+  c.speedVariance = r.numf("speedVariance", 0, kSpeed);
+  c.angle = r.numf("angle", 90, kAngle);
+  c.angleVariance = r.numf("angleVariance", 0, kAngle);
+  c.gravity = {r.numf("gravityx", 0, kGravity), r.numf("gravityy", 0, kGravity)};
+  c.positionVariance = {r.numf("sourcePositionVariancex", 0, kSpread), r.numf("sourcePositionVariancey", 0, kSpread)};
+  c.startColor = r.color("startColor", {1, 1, 1, 1}, kColor);
+  c.startColorVariance = r.color("startColorVariance", {0, 0, 0, 0}, kColorVariance);
+  c.endColor = r.color("finishColor", {1, 1, 1, 0}, kColor);
+  c.endColorVariance = r.color("finishColorVariance", {0, 0, 0, 0}, kColorVariance);
+  c.startSize = r.numf("startParticleSize", 10, kSize);
+  c.startSizeVariance = r.numf("startParticleSizeVariance", 0, kSizeVariance);
+  c.endSize = r.numf("finishParticleSize", -1, kEndSize);
   if (auto it = d.find("textureFileName"); it != d.end()) c.texture = it->second;
   ParticleSystem* p = createWithConfig(c);
   p->_file = plistFile;
@@ -86,6 +140,7 @@ void ParticleSystem::emit() {
   p.life = std::max(0.0, c.life + spread(static_cast<float>(c.lifeVariance)));
   if (p.life <= 0) return;
   p.pos = {spread(c.positionVariance.x), spread(c.positionVariance.y)};
+  p.born = anchorOrigin();
   const double a = (c.angle + spread(c.angleVariance)) * M_PI / 180.0;
   const float s = c.speed + spread(c.speedVariance);
   p.velocity = {static_cast<float>(std::cos(a)) * s, static_cast<float>(std::sin(a)) * s};
@@ -104,16 +159,31 @@ void ParticleSystem::emit() {
   _particles.push_back(p);
 }
 
+Vec2 ParticleSystem::anchorOrigin() const {
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: return convertToWorldSpace(Vec2(0, 0));
+    case ParticlePositionType::Relative: return getNodeToParentTransform().apply(Vec2(0, 0));
+    case ParticlePositionType::Grouped: break;
+  }
+  return Vec2(0, 0);
+}
+
 void ParticleSystem::update(float dt) {
   if (_active) {
     const double rate = _config.emissionRate > 0 ? _config.emissionRate
                         : _config.life > 0      ? _config.maxParticles / _config.life
                                                 : 0;
+    // Emissions due while the system is full are dropped, so the work of a
+    // frame is bounded by the free slots, whatever the rate or the step.
     _emitDebt += rate * dt;
-    while (_emitDebt >= 1.0) {
-      _emitDebt -= 1.0;
-      if (static_cast<int>(_particles.size()) < _config.maxParticles) emit();
-    }
+    if (!(_emitDebt < kMaxDue)) _emitDebt = kMaxDue;  // an endless rate (or NaN) owes no more than this
+    const double due = std::floor(_emitDebt);
+    _emitDebt -= due;
+    const size_t room = _config.maxParticles > static_cast<int>(_particles.size())
+                            ? static_cast<size_t>(_config.maxParticles) - _particles.size()
+                            : 0;
+    const size_t n = due < static_cast<double>(room) ? static_cast<size_t>(due) : room;
+    for (size_t i = 0; i < n; ++i) emit();
     _elapsed += dt;
     if (_config.duration >= 0 && _elapsed >= _config.duration) _active = false;
   }
@@ -144,7 +214,18 @@ void ParticleSystem::onExit() {
 }
 
 void ParticleSystem::draw(DrawContext& ctx) {
-  for (const Particle& p : _particles) {
+  if (_particles.empty()) return;
+  // A particle's place in this system's space now: its offset from the
+  // emission plus where that emission point lies from here.
+  AffineTransform back = AffineTransform::identity();
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: back = getWorldToNodeTransform(); break;
+    case ParticlePositionType::Relative: back = getParentToNodeTransform(); break;
+    case ParticlePositionType::Grouped: break;
+  }
+  for (const Particle& part : _particles) {
+    Particle p = part;
+    p.pos += back.apply(part.born);
     const Color4F c{clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a)};
     if (_texture) {
       const float h = p.size;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CairoPixels.h"
+#include "TurnedBlit.h"
 #include "kvt/render/Texture.h"
 
 namespace kvt {
@@ -100,37 +101,68 @@ void DrawContext::drawImage(const Texture* texture, const Rect& srcIn, const Rec
 
   cairo_surface_t* surface = textureSurface(texture, tint);
   if (!surface) return;
-  // A partial rect gets a sub-surface so that edge padding repeats the rect's
-  // own border pixels, not its neighbours in the atlas.
+
+  // Node point (x, y) -> position (u, v) in the texels of the rect `src`.
+  const double ux = src.size.width / dst.size.width, vy = src.size.height / dst.size.height;
+  double xx, x0, yy, y0;
+  if (!flipX) { xx = ux; x0 = -dst.getMinX() * ux; }
+  else { xx = -ux; x0 = dst.getMaxX() * ux; }
+  if (!flipY) { yy = -vy; y0 = dst.getMaxY() * vy; }
+  else { yy = vy; y0 = -dst.getMinY() * vy; }
+
+  // Two ways to keep an atlas rect's neighbours out of the picture:
+  // - upright: clip to dst and pad the rect's border pixels outwards. The clip
+  //   is a box, which cairo composites in one pass, and the edge stays sharp.
+  // - turned (or skewed): a clip would be a rotated polygon, which cairo fills
+  //   row by row through pixman's slowest path. Sample instead with
+  //   transparency outside the rect, so bilinear filtering antialiases the
+  //   edge, and composite it ourselves (TurnedBlit.h says why). That needs the
+  //   rect on whole pixels, or the part of its border pixels outside it would
+  //   show. Where our compositor cannot draw (a group, an odd clip), cairo
+  //   paints the same, with no extend and no clip.
+  const AffineTransform t = getCanvasTransform();
+  const bool upright = t.b == 0 && t.c == 0;
+  const bool wholePixels = src.origin.x == std::floor(src.origin.x) && src.origin.y == std::floor(src.origin.y) &&
+                           src.size.width == std::floor(src.size.width) &&
+                           src.size.height == std::floor(src.size.height);
+  const bool clipped = upright || !wholePixels;
+
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, xx, 0, 0, yy, x0, y0);
+  if (!clipped) {
+    cairo_matrix_t deviceToTexel, canvasToNode = toCairo(t);
+    if (cairo_matrix_invert(&canvasToNode) == CAIRO_STATUS_SUCCESS) {
+      cairo_matrix_multiply(&deviceToTexel, &canvasToNode, &m);
+      if (blitTurned(_cr, surface, static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
+                     static_cast<int>(src.size.width), static_cast<int>(src.size.height), deviceToTexel, a))
+        return;
+    }
+  }
+
+  // A partial rect gets a sub-surface: padding then repeats the rect's own
+  // border pixels, and no extend finds transparency past them, never the
+  // rect's neighbours in the atlas.
   const bool whole = src.origin.x == 0 && src.origin.y == 0 && src.size.width == tw && src.size.height == th;
   cairo_surface_t* sub = nullptr;
-  double ox = src.origin.x, oy = src.origin.y;
   if (!whole) {
     const double ix = std::floor(src.origin.x), iy = std::floor(src.origin.y);
     const double iw = std::ceil(src.getMaxX()) - ix, ih = std::ceil(src.getMaxY()) - iy;
     sub = cairo_surface_create_for_rectangle(surface, ix, iy, iw, ih);
-    ox -= ix;
-    oy -= iy;
+    x0 += src.origin.x - ix;
+    y0 += src.origin.y - iy;
   }
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sub ? sub : surface);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_extend(pattern, clipped ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-
-  // Node point (x, y) -> texture pixel (u, v).
-  const double ux = src.size.width / dst.size.width, vy = src.size.height / dst.size.height;
-  double xx, x0, yy, y0;
-  if (!flipX) { xx = ux; x0 = ox - dst.getMinX() * ux; }
-  else { xx = -ux; x0 = ox + dst.getMaxX() * ux; }
-  if (!flipY) { yy = -vy; y0 = oy + dst.getMaxY() * vy; }
-  else { yy = vy; y0 = oy - dst.getMinY() * vy; }
-  cairo_matrix_t m;
   cairo_matrix_init(&m, xx, 0, 0, yy, x0, y0);
   cairo_pattern_set_matrix(pattern, &m);
 
   cairo_save(_cr);
-  cairo_new_path(_cr);
-  cairo_rectangle(_cr, dst.origin.x, dst.origin.y, dst.size.width, dst.size.height);
-  cairo_clip(_cr);
+  if (clipped) {
+    cairo_new_path(_cr);
+    cairo_rectangle(_cr, dst.origin.x, dst.origin.y, dst.size.width, dst.size.height);
+    cairo_clip(_cr);
+  }
   cairo_set_source(_cr, pattern);
   if (a >= 1) cairo_paint(_cr);
   else cairo_paint_with_alpha(_cr, a);

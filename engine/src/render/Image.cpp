@@ -142,6 +142,8 @@ struct JpegErrors {
   jpeg_error_mgr mgr;  // first, so the codec's err pointer is ours too
   jmp_buf jump;
   char error[kErrorLength];
+  bool endOfData;   // the data ran out before the end marker
+  bool hitMarker;   // the decoder needed bits where the data stopped
 };
 
 void jpegOnError(j_common_ptr cinfo) {
@@ -153,9 +155,29 @@ void jpegOnError(j_common_ptr cinfo) {
 }
 
 // libjpeg pads cut-off data with an end marker and carries on with grey
-// pixels; a short file is an error here, not a picture.
+// pixels. Running out of data is also what a file whose end marker alone is
+// missing does, as the decoder reads ahead: the two are told apart once the
+// pixels are decoded (see pixelsComplete).
 void jpegOnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpegOnError(cinfo);
+  if (level >= 0) return;
+  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) e->endOfData = true;
+  if (cinfo->err->msg_code == JWRN_HIT_MARKER) e->hitMarker = true;
+}
+
+// After the last row of a file whose data ran out: did every pixel get all
+// of its data? The Huffman decoder warns when it had to make up bits; the
+// arithmetic one does not, so such a file stays refused. A progressive file
+// may also stop cleanly between scans: its coefficients then still lack
+// refinement (coef_bits holds the precision still missing, -1 for none yet).
+bool pixelsComplete(const jpeg_decompress_struct& cinfo, const JpegErrors& errors) {
+  if (errors.hitMarker || cinfo.arith_code) return false;
+  if (!cinfo.progressive_mode) return !jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo));
+  if (!cinfo.coef_bits) return false;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (cinfo.coef_bits[c][k] != 0) return false;
+  return true;
 }
 
 bool decodeJpeg(const uint8_t* data, size_t length, JpegErrors* errors,
@@ -198,6 +220,11 @@ bool decodeJpeg(const uint8_t* data, size_t length, JpegErrors* errors,
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = pixels->data() + stride * cinfo.output_scanline;
     jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  if (errors->endOfData && !pixelsComplete(cinfo, *errors)) {
+    jpeg_destroy_decompress(&cinfo);
+    copyMessage(errors->error, "the data stops before the last pixels");
+    return false;
   }
   size->width = static_cast<int>(cinfo.output_width);
   size->height = static_cast<int>(cinfo.output_height);

@@ -127,7 +127,7 @@ cairo_surface_t* frameSurface(int w, int h) {
 }
 
 // Draws `root` over opaque black on the frame canvas; null when cairo fails.
-cairo_surface_t* drawFrame(Node* root, int w, int h) {
+cairo_surface_t* drawOnCanvas(Node* root, int w, int h) {
   cairo_surface_t* surface = frameSurface(w, h);
   if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface);
@@ -163,10 +163,30 @@ void Renderer::purgeCachedData() {
   kept = nullptr;
 }
 
+bool Renderer::drawFrame(Node* root, const Size& window) {
+  int w = 0, h = 0;
+  if (!checkedSize(window, w, h)) return false;
+  return drawOnCanvas(root, w, h) != nullptr;
+}
+
+bool Renderer::readFrame(Image* target) {
+  if (!target || target->isEmpty()) {
+    log("Renderer: no image to read the frame into");
+    return false;
+  }
+  if (!kept || cairo_image_surface_get_width(kept) != target->getWidth() ||
+      cairo_image_surface_get_height(kept) != target->getHeight()) {
+    log("Renderer: no %d x %d frame drawn to read", target->getWidth(), target->getHeight());
+    return false;
+  }
+  copySurfaceToRgba(kept, target->getData());
+  return true;
+}
+
 Image* Renderer::render(Node* root, const Size& window) {
   int w = 0, h = 0;
   if (!checkedSize(window, w, h)) return nullptr;
-  cairo_surface_t* surface = drawFrame(root, w, h);
+  cairo_surface_t* surface = drawOnCanvas(root, w, h);
   if (!surface) return nullptr;
   return imageFromSurface(surface);
 }
@@ -176,10 +196,8 @@ bool Renderer::render(Node* root, Image* target) {
     log("Renderer: no image to draw into");
     return false;
   }
-  cairo_surface_t* surface = drawFrame(root, target->getWidth(), target->getHeight());
-  if (!surface) return false;
-  copySurfaceToRgba(surface, target->getData());
-  return true;
+  if (!drawOnCanvas(root, target->getWidth(), target->getHeight())) return false;
+  return readFrame(target);
 }
 
 }  // namespace kvt

@@ -79,6 +79,7 @@ void Node::addChild(Node* child, int localZ, int tag, const std::string& name) {
   child->_name = name;
   child->_parent = this;
   _children.push_back(child);
+  dispatcher()->sceneGraphChanged();
   if (_running) child->onEnter();
 }
 
@@ -104,6 +105,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (it == _children.end()) return;
   _children.erase(it);
   child->_parent = nullptr;
+  dispatcher()->sceneGraphChanged();
   child->release();
 }
 
@@ -127,6 +129,13 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
   if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::setLocalZOrder(int z) {
+  if (z == _localZ) return;
+  _localZ = z;
+  // Touch order follows drawing order, which follows z.
+  dispatcher()->sceneGraphChanged();
 }
 
 std::vector<Node*> Node::getSortedChildren() const {

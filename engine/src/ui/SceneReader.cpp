@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,12 +28,21 @@ namespace {
 using Value = rapidjson::Value;
 constexpr const char* kFormat = "kvt-scene/1";
 constexpr int kMaxFileDepth = 8;  // nested "File" nodes; guards against a file including itself
+// Nodes within nodes, counted through nested files (a File node counts for
+// itself and for the root it loads). Building a node tree, and every walk
+// over it later, recurses once a level: a deep enough file would overflow the
+// stack. Real layouts stay within a dozen levels.
+constexpr int kMaxNodeDepth = 256;
+// The JSON parser keeps its own stack on the heap, so nesting never overflows
+// the thread's.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 // Collects the first problem found; later ones are not reported.
 struct Reader {
   std::string source;
   std::string error;
-  int depth = 0;
+  int depth = 0;      // nested files
+  int nodeDepth = 0;  // nested nodes, through nested files
 
   bool fail(const std::string& what) {
     if (error.empty()) error = what;
@@ -71,6 +81,7 @@ struct Reader {
   }
 
   Node* build(const Value& v, const std::string& path);
+  Node* buildNode(const Value& v, const std::string& path);
   bool applyCommon(Node* n, const Value& v, const std::string& path, bool sizeFromContent);
 };
 
@@ -287,6 +298,15 @@ bool Reader::applyCommon(Node* n, const Value& v, const std::string& path, bool 
 }
 
 Node* Reader::build(const Value& v, const std::string& path) {
+  if (nodeDepth >= kMaxNodeDepth)
+    return fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth)), nullptr;
+  ++nodeDepth;
+  Node* n = buildNode(v, path);
+  --nodeDepth;
+  return n;
+}
+
+Node* Reader::buildNode(const Value& v, const std::string& path) {
   if (!v.IsObject()) return fail("node " + path + " is not an object"), nullptr;
   std::string type = "Node";
   if (v.HasMember("type") && !string(v["type"], "type", type)) return nullptr;
@@ -306,7 +326,7 @@ Node* Reader::build(const Value& v, const std::string& path) {
 }
 
 bool parseDocument(Reader& r, const std::string& json, rapidjson::Document& doc) {
-  doc.Parse(json.data(), json.size());
+  doc.Parse<kParseFlags>(json.data(), json.size());
   if (doc.HasParseError())
     return r.fail(std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
                   rapidjson::GetParseError_En(doc.GetParseError()));
@@ -359,6 +379,12 @@ bool parseTimeline(Reader& r, const Value& t, double& fps, int& frames, std::vec
   if (t.HasMember("fps")) {
     if (!t["fps"].IsNumber() || t["fps"].GetDouble() <= 0) return r.fail("timeline 'fps' must be a positive number");
     fps = t["fps"].GetDouble();
+    // A frame shorter than the clock's epsilon cannot be stepped through.
+    if (1.0 / fps < kTimeEpsilon) {
+      char why[96];
+      std::snprintf(why, sizeof why, "timeline 'fps' %g is too high (at most %g)", fps, 1.0 / kTimeEpsilon);
+      return r.fail(why);
+    }
   }
   if (!t.HasMember("frames") || !t["frames"].IsInt() || t["frames"].GetInt() < 0)
     return r.fail("timeline 'frames' must be a whole number >= 0");

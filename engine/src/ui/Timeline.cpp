@@ -55,9 +55,12 @@ double Timeline::step(double dt) {
   const double length = _frames / _fps;
   if (_loop) {
     if (length <= 0) return 0;
-    // Wrap past the last frame back to frame 0.
-    while (_time >= length - kTimeEpsilon) _time -= length;
-    if (_time < 0) _time = 0;
+    // Wrap past the last frame back to frame 0, in one step whatever the
+    // length: a length near the epsilon would take a loop for ever.
+    if (_time >= length - kTimeEpsilon) {
+      _time = std::fmod(_time, length);
+      if (_time >= length - kTimeEpsilon) _time = 0;
+    }
     apply(_time * _fps);
     return 0;
   }

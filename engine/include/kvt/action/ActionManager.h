@@ -50,6 +50,8 @@ class ActionManager {
   std::vector<Entry*> _entries;
   std::unordered_map<const Node*, Entry*> _byTarget;
   bool _updating = false;
+  bool _holes = false;       // some slot was emptied since the last compaction
+  bool _freshAdded = false;  // some action was added while updating
 };
 
 }  // namespace kvt

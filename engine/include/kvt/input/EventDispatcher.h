@@ -15,6 +15,12 @@
 // Listeners added during a dispatch are first asked on the next event; ones
 // removed during a dispatch are not asked again. Scene-graph listeners of a
 // node that is not running, or whose listeners are paused, are passed over.
+//
+// The order is kept from one event to the next and made again only after a
+// listener was added or removed, the running scene was replaced, or a node
+// was added, removed or given another local z (Node reports those through
+// sceneGraphChanged).
+#include <memory>
 #include <vector>
 
 #include "kvt/base/Geometry.h"
@@ -55,10 +61,21 @@ class EventDispatcher {
   std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
   size_t listenerCount() const;
 
+  // Some node tree changed in a way that can change the scene-graph order.
+  void sceneGraphChanged() { _orderStale = true; }
+
  private:
   enum class Phase { Began, Moved, Ended, Cancelled };
   void dispatchTouch(Phase phase, int id, const Vec2& location);
   void dispatchKey(bool pressed, KeyCode code);
+  struct Order {
+    std::vector<EventListener*> touch, keyboard;
+  };
+  // The order for the running scene, made again if stale. A dispatch holds on
+  // to the one it started with, so changes made by handlers (which make a new
+  // one) leave its loop alone; the listeners in it stay alive because compact
+  // waits for the end of every dispatch.
+  std::shared_ptr<const Order> currentOrder() const;
   void collectSceneGraph(Node* node, EventListener::Type type, std::vector<EventListener*>& out) const;
   void compact();
 
@@ -67,6 +84,9 @@ class EventDispatcher {
   unsigned long _nextSerial = 1;
   int _dispatching = 0;
   bool _enabled = true;
+  mutable std::shared_ptr<const Order> _order;
+  mutable const Node* _orderScene = nullptr;
+  mutable bool _orderStale = true;
 };
 
 }  // namespace kvt

@@ -7,11 +7,13 @@
 // whatever its type. getBoolForKey of an int reads nonzero as true;
 // getIntegerForKey of a bool reads 1 or 0.
 //
-// A store that cannot be opened or does not hold what this class writes (not
-// a database, damaged, a foreign schema) is renamed to
+// A store that cannot be opened, cannot be written (it opens read-only), or
+// does not hold exactly what this class writes (not a database, damaged, a
+// schema other than ours, however slightly) is renamed to
 // "<file>.corrupt-<n>" (n counts up, an earlier one is never replaced),
 // logged with both paths, and a fresh store starts on defaults. Should even
-// that fail, the values live in memory for the run and the failure is logged.
+// that fail, the values live in memory for the run and the failure is logged;
+// a store that reads but cannot be written then still gives its values.
 //
 // Beside the store SQLite keeps "<file>-wal" and "<file>-shm" while it is
 // open; a new store is built as "<file>.new" and renamed into place, so a kill

@@ -30,10 +30,20 @@ class Node;
 
 class Renderer {
  public:
-  // A new autoreleased image of `window` pixels (rounded) with `root` drawn
-  // over opaque black. Null (and a log line) for an empty or huge window.
+  // Draws `root` over opaque black on the frame canvas the renderer keeps,
+  // `window` pixels (rounded). The pixels stay in the canvas, in cairo's own
+  // premultiplied form, until read: a frame nobody reads costs only its
+  // drawing. False (and a log line) for an empty or huge window.
+  static bool drawFrame(Node* root, const Size& window);
+  // Copies the last frame drawn into `target` as straight RGBA; `target` must
+  // have the frame's size. The conversion happens here, at each read. False
+  // (and a log line) when no frame of that size is held.
+  static bool readFrame(Image* target);
+
+  // drawFrame and readFrame in one: a new autoreleased image of `window`
+  // pixels. Null (and a log line) for an empty or huge window.
   static Image* render(Node* root, const Size& window);
-  // Draws `root` over opaque black into `target`, whose size is the window.
+  // drawFrame and readFrame in one, into `target`, whose size is the window.
   static bool render(Node* root, Image* target);
   // Draws the subtree of `node` onto ctx's canvas as it stands in the world:
   // from its parent's world transform and displayed opacity. The node is

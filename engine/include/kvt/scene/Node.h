@@ -85,7 +85,7 @@ class Node : public Ref {
   const std::string& getName() const { return _name; }
   void setTag(int t) { _tag = t; }
   int getTag() const { return _tag; }
-  virtual void setLocalZOrder(int z) { _localZ = z; }
+  virtual void setLocalZOrder(int z);
   int getLocalZOrder() const { return _localZ; }
   void setUserData(void* d) { _userData = d; }
   void* getUserData() const { return _userData; }

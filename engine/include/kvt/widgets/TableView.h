@@ -70,7 +70,7 @@ class TableView : public ScrollView {
 
   void setVerticalFillOrder(VerticalFillOrder order);
   VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
-  void setDirection(Direction d);
+  void setDirection(Direction d) override;
 
   // Drops every shown cell and builds the table again from the data source.
   void reloadData();

@@ -1,0 +1,47 @@
+#pragma once
+// --show-promo: the cross-promotion widgets and panels shown on the title
+// screen for pictures, for as long as the title screen does not create them
+// itself. Once the title screen is up it gets the more-games button, the
+// customer-service button and the rating button (as the title screen adds
+// them); then, a few seconds apart, a more-apps panel is opened over it, the
+// suggested-apps popup, the customer-service popup and the rating prompt.
+// Each is pictured into the output folder.
+#include <string>
+
+#include "kvt/base/Ref.h"
+
+namespace kvt {
+class Node;
+}
+
+namespace host {
+
+class PromoPreview {
+ public:
+  explicit PromoPreview(std::string outDir) : _out(std::move(outDir)) {}
+  ~PromoPreview();
+  // Called after every frame.
+  void look();
+
+ private:
+  void at(float seconds, void (PromoPreview::*step)());
+  void picture(const std::string& what);
+  void widgets();
+  void widgetsPicture();
+  void panel();
+  void panelPicture();
+  void suggested();
+  void suggestedPicture();
+  void service();
+  void servicePicture();
+  void rating();
+  void ratingPicture();
+
+  std::string _out;
+  bool _started = false;
+  int _serial = 0;
+  kvt::WeakRef<kvt::Node> _title;
+  kvt::WeakRef<kvt::Node> _panel;
+};
+
+}  // namespace host

@@ -1,0 +1,400 @@
+// The tool tray through real touches on the simulated clock: tap or drag by
+// drop type, the 51-unit wander, the 60 x s pull-off, box pairs, homes, the
+// slides and the pop-in touch lock, and the pages with their dots; the step
+// views' change hook and refusal shake.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kit/MoveToolView.h"
+#include "kit/StepToolView.h"
+#include "kit/StepView.h"
+#include "kvt/audio/AudioEngine.h"
+#include "kvt/render/Sprite.h"
+#include "kvt/scene/Scene.h"
+#include "support/game/GameHarness.h"
+
+using namespace kvt;
+using kvt_test::BootOptions;
+using kvt_test::GameHarness;
+
+namespace {
+
+// Records the hooks; a drag starts when `acceptDrop` says so.
+template <class Base>
+class Recording : public Base {
+ public:
+  static Recording* create() {
+    auto* v = new Recording();
+    v->init();
+    v->autorelease();
+    return v;
+  }
+  bool onToolDropBegan(Touch*) override {
+    ++dropBegan;
+    dropped = this->getClickNode() ? this->getClickNode()->getName() : "";
+    return acceptDrop;
+  }
+  void onToolDropMoved(Touch*) override { ++dropMoved; }
+  void onToolDropEnded(Touch*) override { ++dropEnded; }
+  void onToolClick(Touch*) override {
+    ++clicks;
+    clicked = this->getClickNode()->getName();
+  }
+  bool acceptDrop = true;
+  int dropBegan = 0, dropMoved = 0, dropEnded = 0, clicks = 0;
+  std::string dropped, clicked;
+};
+
+class TestPages : public Recording<MoveToolView> {
+ public:
+  static TestPages* create() {
+    auto* v = new TestPages();
+    v->init();
+    v->autorelease();
+    return v;
+  }
+  void decodePage() override { ++pageChanges; }
+  int pageChanges = 0;
+};
+
+class TestSteps : public StepToolView {
+ public:
+  static TestSteps* create() {
+    auto* v = new TestSteps();
+    v->init();
+    v->autorelease();
+    return v;
+  }
+  void onStepChanged() override { steps.push_back(getStep()); }
+  std::vector<int> steps;
+};
+
+Node* box(Node* parent, const std::string& name, Vec2 at, int tag = 1, Size size = Size(80, 80)) {
+  Node* n = Node::create();
+  n->setName(name);
+  n->setTag(tag);
+  n->setContentSize(size);
+  n->setAnchorPoint(Vec2(0.5f, 0.5f));
+  n->setPosition(at);
+  parent->addChild(n);
+  return n;
+}
+
+// A window of the design size (so s = 1); the tray drawn above the layers.
+class Tray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.storeBool("yinsi_agree", true);
+    BootOptions o;
+    o.window = Size(680, 1210);
+    ASSERT_TRUE(h.boot(o));
+    h.advance(0.5);
+  }
+  // "tool" -> group "g" with a pen and its shadow, boxes A and B, and a
+  // "noclick" cover over the pen's right half.
+  template <class View>
+  View* build(View* view) {
+    Node* ui = Node::create();
+    view->addChild(ui);
+    view->setUINode(ui);
+    Node* tools = box(ui, "tool", Vec2(0, 0), -1, Size(0, 0));
+    tools->setAnchorPoint(Vec2(0, 0));
+    Node* g = box(tools, "g", Vec2(0, 0), -1, Size(0, 0));
+    g->setAnchorPoint(Vec2(0, 0));
+    box(g, "yingzi", Vec2(100, 95), 1);
+    box(g, "bi", Vec2(100, 100), 1);
+    box(g, "heziA_guan", Vec2(300, 100), 2);
+    box(g, "heziA_kai", Vec2(300, 100), 2);
+    box(g, "heziB_guan", Vec2(500, 100), 3);
+    box(g, "heziB_kai", Vec2(500, 100), 3);
+    box(g, "noclick", Vec2(600, 100), 4);
+    GameHarness::scene()->addChild(view, 100);
+    return view;
+  }
+  Node* tool(ToolView* v, const std::string& name) { return GameHarness::find(v->getUINode(), "tool/g/" + name); }
+  size_t clickSounds() const {
+    const auto& e = AudioEngine::getInstance().getEffects();
+    return std::count_if(e.begin(), e.end(), [](const EffectRecord& r) { return r.file == "click_btn.mp3"; });
+  }
+  GameHarness h;
+};
+
+TEST_F(Tray, ATapIsAClickAndAWanderOfFiftyOneIsNothing) {
+  auto* v = build(Recording<ToolView>::create());
+  v->acceptDrop = false;  // drop type 1 asks, the subclass refuses: a tap candidate
+  h.tap(Vec2(100, 100));
+  EXPECT_EQ(v->clicks, 1);
+  EXPECT_EQ(v->clicked, "bi");
+  EXPECT_EQ(clickSounds(), 1u);
+  EXPECT_EQ(v->dropBegan, 1);
+
+  h.touchDown(1, Vec2(100, 100));
+  h.touchMove(1, Vec2(150, 150));
+  h.touchUp(1, Vec2(150.9f, 100));  // 50.9 cut to 50: still a tap
+  EXPECT_EQ(v->clicks, 2);
+  h.touchDown(1, Vec2(100, 100));
+  h.touchUp(1, Vec2(151, 100));
+  EXPECT_EQ(v->clicks, 2) << "51 units: not a tap";
+  EXPECT_EQ(v->dropEnded, 0) << "nor a drag";
+
+  // "noclick" is never picked; a touch on nothing is not claimed.
+  h.tap(Vec2(620, 100));
+  EXPECT_EQ(v->clicks, 2);
+  EXPECT_EQ(v->getClickNode(), nullptr);
+}
+
+TEST_F(Tray, DropTypeOneDragsOnTouchDown) {
+  auto* v = build(Recording<ToolView>::create());
+  h.touchDown(1, Vec2(100, 100));
+  EXPECT_EQ(v->dropBegan, 1);
+  EXPECT_EQ(v->dropped, "bi");
+  EXPECT_EQ(v->getClickNode(), nullptr);
+  h.touchMove(1, Vec2(100, 300));
+  h.touchUp(1, Vec2(100, 300));
+  EXPECT_EQ(v->dropMoved, 1);
+  EXPECT_EQ(v->dropEnded, 1);
+  EXPECT_EQ(v->clicks, 0);
+}
+
+TEST_F(Tray, DropTypeTwoDragsOncePulledSixtyOffTheBar) {
+  struct Case {
+    const char* label;
+    bool vertical;
+    Vec2 to;
+    bool drag;
+  };
+  const Case cases[] = {
+      {"horizontal: up 59", false, Vec2(100, 159), false},
+      {"horizontal: up 60", false, Vec2(100, 160), true},
+      {"horizontal: sideways 200 is no pull", false, Vec2(300, 100), false},
+      {"vertical: left 60", true, Vec2(40, 100), true},
+      {"vertical: up 200 is no pull", true, Vec2(100, 300), false},
+  };
+  for (const Case& c : cases) {
+    auto* v = build(Recording<ToolView>::create());
+    v->setDropType(TOOL_DROP_PULL);
+    v->setIsVertical(c.vertical);
+    h.touchDown(1, Vec2(100, 100));
+    EXPECT_EQ(v->dropBegan, 0) << c.label;
+    h.touchMove(1, c.to);
+    EXPECT_EQ(v->dropBegan, c.drag ? 1 : 0) << c.label;
+    h.touchMove(1, c.to);
+    h.touchUp(1, c.to);
+    EXPECT_EQ(v->dropMoved, c.drag ? 1 : 0) << c.label;
+    EXPECT_EQ(v->dropEnded, c.drag ? 1 : 0) << c.label;
+    EXPECT_EQ(v->clicks, 0) << c.label;
+    v->removeFromParent();
+  }
+}
+
+TEST_F(Tray, BoxesOpenOneAtATime) {
+  auto* v = build(Recording<ToolView>::create());
+  auto shown = [&](const char* name) { return tool(v, name)->isVisible(); };
+  v->initTool();
+  EXPECT_FALSE(shown("heziA_kai"));
+  EXPECT_TRUE(shown("heziA_guan"));
+  EXPECT_FALSE(shown("heziB_kai"));
+  EXPECT_TRUE(shown("heziB_guan"));
+  EXPECT_TRUE(shown("bi"));
+
+  v->onDecodeHeZiState(tool(v, "heziB_guan"));  // B opens
+  EXPECT_TRUE(shown("heziB_kai"));
+  EXPECT_FALSE(shown("heziB_guan"));
+  EXPECT_EQ(v->getOpenHeZi(), "heziB");
+
+  v->onDecodeHeZiState(tool(v, "heziA_guan"));  // A opens, B closes
+  EXPECT_TRUE(shown("heziA_kai"));
+  EXPECT_FALSE(shown("heziA_guan"));
+  EXPECT_FALSE(shown("heziB_kai"));
+  EXPECT_TRUE(shown("heziB_guan"));
+
+  v->onDecodeHeZiState(tool(v, "heziA_kai"));  // A's open picture: closed
+  EXPECT_FALSE(shown("heziA_kai"));
+  EXPECT_TRUE(shown("heziA_guan"));
+  EXPECT_TRUE(shown("bi"));
+
+  // A shadow follows its tool.
+  tool(v, "bi")->setVisible(false);
+  v->onDecodeHeZiState(nullptr);
+  EXPECT_FALSE(shown("yingzi"));
+}
+
+TEST_F(Tray, ToolsGoBackToTheHomesRecordedOnEntering) {
+  auto* v = build(Recording<ToolView>::create());
+  ASSERT_EQ(v->getHomes().size(), 7u);
+  EXPECT_EQ(v->getHomes()[1].name, "gbi");
+  Node* pen = tool(v, "bi");
+  pen->setPosition(400, 700);
+  pen->setRotation(33);
+  v->setDropNode(pen);
+  v->onToolClickDropMove();
+  h.advance(0.3);
+  v->onToolClickDropMoveEnd();
+  EXPECT_EQ(pen->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(pen->getRotation(), 0);
+  h.advance(0.6);
+  EXPECT_EQ(pen->getRotation(), 0) << "the swing is stopped";
+
+  pen->setPosition(1, 1);
+  v->setDropNode(nullptr);
+  v->onToolClickDropMoveEnd();  // no drop node: every tool goes home
+  EXPECT_EQ(pen->getPosition(), Vec2(100, 100));
+}
+
+TEST_F(Tray, SlidesLockTheTouchWhileTheyRun) {
+  auto* v = build(Recording<ToolView>::create());
+  v->addComeAction(TOOL_COME_RIGHT, true);
+  EXPECT_EQ(v->getPositionX(), 400);
+  EXPECT_FALSE(v->getTouchListener()->isEnabled());
+  h.advance(0.55);
+  EXPECT_EQ(v->getPosition(), Vec2(0, 0));
+  EXPECT_TRUE(v->getTouchListener()->isEnabled());
+
+  v->addExitAction(TOOL_EXIT_DOWN, true);
+  h.advance(0.55);
+  EXPECT_EQ(v->getPosition(), Vec2(0, -400));
+  EXPECT_FALSE(v->isVisible());
+  EXPECT_FALSE(v->getTouchListener()->isEnabled());
+
+  v->addComeAction(TOOL_COME_DOWN, false);
+  EXPECT_TRUE(v->isVisible());
+  h.advance(0.55);
+  EXPECT_EQ(v->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(Tray, ThreeButtonsPopInAndBlockTouchForOnePointTwoSeconds) {
+  auto* v = build(Recording<ToolView>::create());
+  Node* row = Node::create();
+  v->addChild(row);
+  Node* b[3];
+  for (int i = 0; i < 3; ++i) b[i] = box(row, "btn", Vec2(100.f + 100 * i, 500));
+  v->addTanChuBtn(row);
+  EXPECT_FALSE(v->getTouchListener()->isEnabled());
+  for (Node* n : b) EXPECT_FALSE(n->isVisible());
+  h.advance(0.2);  // the first is out, the second not yet
+  EXPECT_TRUE(b[0]->isVisible());
+  EXPECT_GT(b[0]->getPositionX(), 100);
+  EXPECT_FALSE(b[1]->isVisible());
+  h.advance(0.95);  // 1.15 s
+  EXPECT_EQ(b[0]->getPosition(), Vec2(100, 500));
+  EXPECT_FALSE(v->getTouchListener()->isEnabled());
+  h.advance(0.1);  // 1.25 s
+  EXPECT_TRUE(v->getTouchListener()->isEnabled());
+  EXPECT_EQ(b[2]->getPosition(), Vec2(300, 500));
+}
+
+// Three pages 680 apart, a pen on each, over a full-width "bg".
+class Pages : public Tray {
+ protected:
+  TestPages* buildPages() {
+    TestPages* v = TestPages::create();
+    Node* ui = Node::create();
+    v->addChild(ui);
+    v->setUINode(ui);
+    Node* bg = box(ui, "bg", Vec2(340, 100), -1, Size(680, 200));
+    (void)bg;
+    Node* tools = box(ui, "tool", Vec2(0, 0), -1, Size(0, 0));
+    tools->setAnchorPoint(Vec2(0, 0));
+    for (int p = 1; p <= 3; ++p) {
+      Node* page = box(tools, "tool" + std::to_string(p), Vec2((p - 1) * 680.f, 0), p, Size(0, 0));
+      page->setAnchorPoint(Vec2(0, 0));
+      box(page, "bi" + std::to_string(p), Vec2(200, 100), p);
+    }
+    v->setMaxPage(3);
+    v->setCurrentPage(1);
+    GameHarness::scene()->addChild(v, 100);
+    v->initPage(false);
+    return v;
+  }
+  static int dots(MoveToolView* v, const char* image) {
+    int n = 0;
+    for (Node* d : v->getDotNode()->getChildren()) n += static_cast<Sprite*>(d)->getResourceName() == image;
+    return n;
+  }
+  void swipe(Vec2 from, Vec2 to) {
+    h.touchDown(1, from);
+    h.touchMove(1, (from + to) * 0.5f);
+    h.touchMove(1, to);
+    h.touchUp(1, to);
+  }
+};
+
+TEST_F(Pages, SwipesTurnPagesAndTheDotsFollow) {
+  TestPages* v = buildPages();
+  Node* tools = GameHarness::find(v->getUINode(), "tool");
+  EXPECT_EQ(v->getDropType(), TOOL_DROP_PULL);
+  EXPECT_EQ(tools->getPositionX(), -1360) << "not animated: from the last page";
+  h.advance(1.3);
+  EXPECT_EQ(tools->getPositionX(), 0);
+  EXPECT_EQ(v->pageChanges, 1);
+  EXPECT_EQ(dots(v, MoveToolView::kDotOn), 1);
+  EXPECT_EQ(dots(v, MoveToolView::kDotOff), 2);
+
+  swipe(Vec2(400, 150), Vec2(600, 150));  // right on page 1: stays
+  h.advance(0.3);
+  EXPECT_EQ(v->getCurrentPage(), 1);
+  EXPECT_EQ(tools->getPositionX(), 0);
+  EXPECT_EQ(v->pageChanges, 1);
+
+  swipe(Vec2(600, 150), Vec2(400, 150));  // left by 200 > 680 / 7
+  EXPECT_EQ(v->getCurrentPage(), 2);
+  h.advance(0.3);
+  EXPECT_EQ(tools->getPositionX(), -680);
+  EXPECT_EQ(v->pageChanges, 2);
+  EXPECT_EQ(dots(v, MoveToolView::kDotOn), 1);
+  Node* on = nullptr;
+  for (Node* d : v->getDotNode()->getChildren())
+    if (static_cast<Sprite*>(d)->getResourceName() == MoveToolView::kDotOn) on = d;
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(v->getDotNode()->getChildren()[1], on);
+
+  swipe(Vec2(500, 150), Vec2(420, 150));  // 80 < 97: stays on 2
+  EXPECT_EQ(v->getCurrentPage(), 2);
+}
+
+TEST_F(Pages, APullUpStartsTheDragAndSnapsThePagesBack) {
+  TestPages* v = buildPages();
+  h.advance(1.3);
+  Node* tools = GameHarness::find(v->getUINode(), "tool");
+  h.touchDown(1, Vec2(200, 100));  // the pen of page 1
+  ASSERT_NE(v->getClickNode(), nullptr);
+  h.touchMove(1, Vec2(250, 120));  // sideways: the pages follow
+  EXPECT_EQ(tools->getPositionX(), 50);
+  h.touchMove(1, Vec2(250, 170));  // up 70: the drag starts
+  EXPECT_EQ(v->dropBegan, 1);
+  EXPECT_EQ(v->dropped, "bi1");
+  h.advance(0.3);
+  EXPECT_EQ(tools->getPositionX(), 0);
+  h.touchUp(1, Vec2(250, 400));
+  EXPECT_EQ(v->dropEnded, 1);
+  EXPECT_EQ(v->getCurrentPage(), 1);
+}
+
+TEST_F(Tray, StepsCallTheirHookAndARefusalShakes) {
+  TestSteps* v = build(TestSteps::create());
+  v->changeStep(2);
+  v->changeStep(2);
+  EXPECT_EQ(v->steps, (std::vector<int>{2, 2}));
+
+  Node* pen = tool(v, "bi");
+  pen->setRotation(-5);
+  const size_t before = AudioEngine::getInstance().getEffects().size();
+  v->addClickNOAction(pen);
+  ASSERT_EQ(AudioEngine::getInstance().getEffects().size(), before + 1);
+  EXPECT_EQ(AudioEngine::getInstance().getEffects().back().file, "cuowutishi.mp3");
+  h.advance(0.2);
+  EXPECT_NEAR(pen->getRotation(), 20, 1e-3);
+  v->addClickNOAction(pen);  // again while shaking: from 20, not from 0
+  h.advance(0.1);
+  EXPECT_NEAR(pen->getRotation(), 20, 1e-3);
+  h.advance(0.85);
+  EXPECT_NEAR(pen->getRotation(), 0, 1e-3);
+
+  StepView* s = StepView::create();
+  s->changeStep(7);
+  EXPECT_EQ(s->getStep(), 7);
+}
+
+}  // namespace
