@@ -128,14 +128,36 @@ TEST_F(Videos, AWatchedVideoPaysItsTargetByKind) {
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE);
 }
 
-TEST_F(Videos, TheZiDongTargetIsNoLockAndServesOnlyOnALevel) {
-  openLevel();
-  Node* zidong = lockedNode("zidong", 7);
+TEST_F(Videos, TheZiDongTargetServesEveryOpenOrderOnlyOnALevel) {
+  openLevel(3);
+  // A customer seated with an open order.
+  ASSERT_GE(when([&] {
+              for (GuKeView* g : view->guKeList)
+                if (g->getXuQiu()) return true;
+              return false;
+            }, 20),
+            0);
+  RefPtr<GuKeXuQiuView> bubble(view->guKeList.front()->getXuQiu());
+  ASSERT_FALSE(bubble->xuQiuList.empty());
+  Node* zidong = view->getUIChild("zidong");
+  ASSERT_NE(zidong, nullptr);
+  const int uses = view->ziDongNum;
   ask(zidong);
+  EXPECT_NE(spinner(), nullptr);
+  NativeCallbacks::onRewardVideoCloseComplete();
+  EXPECT_EQ(view->ziDongNum, uses - 1);
+  for (const XUQIU_TYPE& x : bubble->xuQiuList) EXPECT_TRUE(x.isDone);
+
+  // Off the level screen a "zidong" target pays nothing.
+  RefPtr<Node> elsewhere(Node::create());
+  elsewhere->setName("zidong");
+  ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
+  UiLayer::getInstance()->addChild(elsewhere.get());
+  NativeCallbacks::onRewardVideoSuccess();
+  ask(elsewhere.get());
   NativeCallbacks::onRewardVideoCloseComplete();
   h.advance(0.5);
-  EXPECT_NE(zidong->getChildByName(RewardVideoManager::kLockName), nullptr) << "no lock opening for the serving button";
-  EXPECT_TRUE(videos()->getNodeIsLock(zidong));
+  EXPECT_EQ(spinner(), nullptr);
 }
 
 TEST_F(Videos, AnyOtherTargetLosesItsLockAFifthOfASecondLater) {
