@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "kvt/render/Image.h"
@@ -89,6 +90,18 @@ TEST_F(PlayLevelPopups, AVideoClosedEarlyRevivesNothing) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(count(out, "popup: ShiBaiView"), 1u) << out;
   EXPECT_EQ(count(out, "decision: level 3 lost"), 1u) << out;
+}
+
+TEST_F(PlayLevelPopups, AutomaticServingByVideoWinsLevelOneAndOpensTheSuccessPopup) {
+  int status = -1;
+  std::ifstream in(std::string(KVT_SOURCE_DIR) + "/host/java_part/level-win.json");
+  const std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(config.empty());
+  const std::string out = play(config, "--level 1 --seconds 45", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("decision: level 1 won"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "popup: ChengGongView"), 1u) << out;
+  EXPECT_TRUE(picture("006-popup-ChengGongView.png")) << out;
 }
 
 TEST_F(PlayLevelPopups, ABadVideoConfigIsRefused) {
