@@ -204,23 +204,27 @@ bool GuKeXuQiuView::decodeShiWu(int caiStyle, int jiangStyle) {
   }
   if (place == xuQiuList.size()) return false;
   xuQiuList[place].isDone = true;
-  if (Node* x = xuqiuNode(this)) {
-    const int tag = static_cast<int>(place) + 1;
-    auto mark = [&](const char* group, float size) -> Node* {
-      Node* g = x->getChildByName(group);
-      Node* slot = g ? g->getChildByTag(tag) : nullptr;
-      if (!slot || !slot->isVisible()) return nullptr;
-      EffectManager::getInstance()->addDuiGou(slot, size, size);
-      return slot;
-    };
-    if (Node* slot = mark("shousi", 1))
-      if (Node* d = slot->getChildByName("duigou")) d->setPositionY(kDuiGouShouSiY);
-    mark("tang", 2);
-    mark("yinliao", 2.5f);
-  }
+  addDuiGou(static_cast<int>(place));
   addShiWuXinQing();
   addJieShu();
   return true;
+}
+
+void GuKeXuQiuView::addDuiGou(int place) {
+  Node* x = xuqiuNode(this);
+  if (!x) return;
+  const int tag = place + 1;
+  auto mark = [&](const char* group, float size) -> Node* {
+    Node* g = x->getChildByName(group);
+    Node* slot = g ? g->getChildByTag(tag) : nullptr;
+    if (!slot || !slot->isVisible()) return nullptr;
+    EffectManager::getInstance()->addDuiGou(slot, size, size);
+    return slot;
+  };
+  if (Node* slot = mark("shousi", 1))
+    if (Node* d = slot->getChildByName("duigou")) d->setPositionY(kDuiGouShouSiY);
+  mark("tang", 2);
+  mark("yinliao", 2.5f);
 }
 
 void GuKeXuQiuView::addShiWuXinQing() {

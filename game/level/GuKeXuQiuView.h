@@ -41,6 +41,8 @@ class GuKeXuQiuView : public BaseView {
   // Takes the first open item with this dish and sauce; false (nothing
   // changed) when there is none.
   bool decodeShiWu(int caiStyle, int jiangStyle);
+  // Ticks the shown picture of order item `place` (from 0).
+  void addDuiGou(int place);
   void addShiWuXinQing();
   void addJieShu();
   // leave: patience ran out (true) or the order was completed (false).

@@ -24,13 +24,22 @@ Node* GuanKaCaoZuoGuKeView::getPanZi(int seat) const {
   return panzi ? panzi->getChildByTag(seat) : nullptr;
 }
 
+Vec2 GuanKaCaoZuoGuKeView::getPanZiPos(int seat) const {
+  for (const auto& [tag, at] : _panZiPos)
+    if (tag == seat) return at;
+  Node* plate = getPanZi(seat);
+  return plate ? plate->getPosition() : Vec2(0, 0);
+}
+
 void GuanKaCaoZuoGuKeView::addPanZi() {
   Node* panzi = getUIChild("panzi");
   if (!panzi) return;
   const std::string image = ShengJiEffects::getPanImage(ShengJiManager::getInstance()->getShengJi("tuopan").level);
+  _panZiPos.clear();
   for (Node* plate : panzi->getChildren()) {
     if (auto* s = dynamic_cast<Sprite*>(plate)) s->setTexture(image);
     plate->setVisible(false);
+    _panZiPos.emplace_back(plate->getTag(), plate->getPosition());
   }
 }
 
@@ -85,7 +94,8 @@ void GuanKaCaoZuoGuKeView::addGuKePanZi(int seat) {
     slot->removeAllChildren();
   }
   plate->stopAllActions();
-  const Vec2 at = plate->getPosition();
+  plate->setOpacity(255);
+  const Vec2 at = getPanZiPos(seat);
   plate->setPosition(at + Vec2(0, kPanZiLift));
   plate->runAction(MoveTo::create(kPanZiSeconds, at));
 }
@@ -106,7 +116,9 @@ void GuanKaCaoZuoGuKeView::addGuKeChi(int seat, float seconds) {
 void GuanKaCaoZuoGuKeView::addGuKePanZiLiKai(int seat) {
   Node* plate = getPanZi(seat);
   if (!plate) return;
-  const Vec2 at = plate->getPosition();
+  plate->stopAllActions();
+  const Vec2 at = getPanZiPos(seat);
+  plate->setPosition(at);
   plate->runAction(Spawn::create(MoveTo::create(kPanZiSeconds, at - Vec2(0, kPanZiLift)), FadeTo::create(kPanZiSeconds, 0)));
   plate->runAction(Sequence::create(DelayTime::create(kPanZiSeconds), CallFuncN::create([at](Node* p) {
                                       p->setPosition(at);

@@ -5,7 +5,10 @@
 // customer-limited level, takes the end decision once the last allowed
 // customer has gone. The customer's own steps are GuKeView's; it calls the
 // plate steps here at fixed moments.
+#include <utility>
 #include <vector>
+
+#include "kvt/base/Geometry.h"
 
 #include "level/GuanKaBaseView.h"
 
@@ -40,7 +43,13 @@ class GuanKaCaoZuoGuKeView : public GuanKaBaseView {
   std::vector<GuKeView*> guKeList;
 
   kvt::Node* getPanZi(int seat) const;
+  // The plate's place in the scene file, taken once when the plates are
+  // dressed: a plate stopped in its rise or slide goes back there.
+  kvt::Vec2 getPanZiPos(int seat) const;
 
  protected:
   GuanKaCaoZuoGuKeView() = default;
+
+ private:
+  std::vector<std::pair<int, kvt::Vec2>> _panZiPos;
 };

@@ -12,11 +12,19 @@ class GuanKaCaoZuoJiangView : public GuanKaCaoZuoGuKeView {
   void addTang();
   // y cups, full, for "yinliao" level y.
   void addYinLiao();
-  // The pot cooks every empty bowl at once. Not built yet: a tap on the pot
-  // does nothing.
+  static constexpr int kZhuTangTag = 0x7a7401;
+  static constexpr int kJiaYinLiaoTag = 0x7a7402;
+
+  // The pot cooks every empty bowl at once (opacity 254 while it cooks); a
+  // tap with no empty bowl, or while it cooks, does nothing.
   void addZhuTang();
-  // One cup refills on its own timer, then shows full.
+  // The cooking is done: every bowl empty by now is full.
+  void addZhuTangEnd();
+  bool getIsZhuTang() const;
+  // One cup refills on its own timer, then shows full. A cup whose refill
+  // is already pending keeps that one.
   void addJiaYinLiao(kvt::Node* cup);
+  static bool getIsJiaYinLiao(kvt::Node* cup);
 
  protected:
   GuanKaCaoZuoJiangView() = default;

@@ -7,12 +7,23 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
 #include "level/CaiManager.h"
+#include "level/CaiView.h"
 #include "level/ChengGongView.h"
 #include "level/GuKeView.h"
 #include "level/GuKeXuQiuView.h"
 #include "level/GuanKaManager.h"
 #include "level/GuanKaXinXiView.h"
 #include "level/ShiBaiView.h"
+#include "kvt/input/Touch.h"
+#include "kvt/base/Log.h"
+#include "kvt/particle/ParticleSystem.h"
+#include "platform/LanguageManager.h"
+#include "platform/RewardVideoManager.h"
+#include "shell/EffectLayer.h"
+#include "shell/EffectManager.h"
+#include "shell/GameRand.h"
+#include "shell/ParManager.h"
+#include "shell/ScreenManager.h"
 #include "platform/SDKManager.h"
 #include "progression/ChengJiuManager.h"
 #include "progression/PiFuManager.h"
@@ -57,6 +68,46 @@ constexpr float kTwoItemsX[2] = {68.6f, 132.1f};
 constexpr float kThreeItemsX[2] = {36.8f, 100.3f};
 constexpr float kPanZiItemDrop = 40;
 constexpr float kPanZiItemSeconds = 0.2f;
+
+// The trash can: the lid slides open for 0.1 s, stays 0.4 s, slides back;
+// the dish falls in over 0.5 s to half its size.
+constexpr float kLidSeconds = 0.1f;
+constexpr float kLidOpen = 0.4f;
+constexpr float kBinFallSeconds = 0.5f;
+constexpr float kBinScale = 0.5f;
+
+// Coin and like flights.
+constexpr const char* kJinBiImage = "PNG/guanqia/jb.png";
+constexpr const char* kZanImage = "PNG/guanqia/zan.png";
+constexpr const char* kFeiParticle = "particle_jjj.plist";
+constexpr const char* kFeiSound = "jinbifei.mp3";
+constexpr int kJinBiCount = 3;
+constexpr float kFeiScale = 0.7f;
+constexpr float kFeiGap = 50;
+constexpr float kFeiFirst = 0.1f;
+constexpr float kFeiStep = 0.25f;
+constexpr float kFeiJumpSeconds = 0.6f;
+constexpr float kFeiJumpHeight = 30;
+constexpr float kFeiMoveSeconds = 0.5f;
+
+// The automatic-serving button.
+constexpr int kTutorialDone = 30;
+constexpr uint8_t kBusy = 254;
+constexpr const char* kGuangImage = "list_yes_1.png";
+constexpr float kGuangScale = 1.5f;
+constexpr float kPulseSmall = 0.55f;
+constexpr float kPulseRest = 0.7f;
+constexpr float kPulseRestZhangJie3 = 0.65f;
+
+constexpr float kDragScale = 1.2f;
+
+// The button names itself as the reward target and asks for the video; the
+// video routing pays it through addAuToShangCai.
+void openZiDongVideo(Node* button) {
+  RewardVideoManager::getInstance()->setOpenLock(button);
+  SDKManager* sdk = SDKManager::getInstance();
+  if (sdk->isRewardVideoLoader()) sdk->showRewardVideo();
+}
 }  // namespace
 
 GuanKaView* GuanKaView::getRunning() { return dynamic_cast<GuanKaView*>(MainLayer::getInstance()->getUINode()); }
@@ -117,6 +168,9 @@ void GuanKaView::onRun() {
                              })));
   const int chapter = ZhengJieManager::getInstance()->getCurrentZhangJie();
   ziDongNum = chapter < 3 ? 2 : (chapter <= 4 ? 3 : 4);
+  // Taken once: a later entrance starts from wherever a stopped jump left
+  // the button.
+  if (Node* button = getUIChild("zidong")) ziDongPos = button->getPosition();
   addAuToShangCai_Fei();
   runAction(RepeatForever::create(
       Sequence::create(CallFunc::create([this] { addAuToShangCai_Hui(); }), DelayTime::create(kHuiInterval))));
@@ -138,6 +192,7 @@ void GuanKaView::onExit() {
 
 void GuanKaView::addKaiShi() {
   isEnd = false;
+  _started = true;
   if (guanKaXinXiView) guanKaXinXiView->addKaiShi();
   runAction(Sequence::create(DelayTime::create(kFirstGuKeDelay), CallFunc::create([this] {
                                addGuKe();
@@ -284,6 +339,8 @@ void GuanKaView::addFuHuo() {
 // --- pause --------------------------------------------------------------------
 
 void GuanKaView::onPause(bool fromSelf) {
+  _paused = true;
+  cancelDrops();
   std::deque<Node*> queue;
   if (fromSelf) {
     queue.push_back(this);
@@ -299,6 +356,7 @@ void GuanKaView::onPause(bool fromSelf) {
 }
 
 void GuanKaView::onResume() {
+  _paused = false;
   std::deque<Node*> queue{this};
   while (!queue.empty()) {
     Node* n = queue.front();
@@ -307,6 +365,15 @@ void GuanKaView::onResume() {
     for (Node* c : n->getChildren()) queue.push_back(c);
   }
 }
+
+void GuanKaView::cancelDrops() {
+  cancelDrop();
+  if (Node* counter = getUIChild("cai"))
+    for (Node* slot : counter->getChildren())
+      if (auto* dish = dynamic_cast<CaiView*>(slot->getChildByName("cai"))) dish->cancelDrop();
+}
+
+bool GuanKaView::getIsDropOpen() const { return !_paused && !(_started && isEnd); }
 
 // --- serving and goals --------------------------------------------------------
 
@@ -392,7 +459,55 @@ void GuanKaView::decodePanZi(int seat, int dish, int sauce) {
   }
 }
 
-void GuanKaView::addLaJiTong(Node*) {}
+void GuanKaView::addLaJiTong(Node* node) {
+  if (Node* lid = getUIChild("lajitong_gaizi")) {
+    lid->stopAllActions();
+    lid->runAction(Sequence::create(MoveTo::create(kLidSeconds, laJiTongGaiZiPos + Vec2(lid->getContentSize().width, 0)),
+                                    DelayTime::create(kLidOpen), MoveTo::create(kLidSeconds, laJiTongGaiZiPos)));
+  }
+  Node* bin = getUIChild("lajitong");
+  Sprite* copy = node ? getAllChildCopy(node) : nullptr;
+  if (!bin || !copy) return;
+  const Size size = bin->getContentSize();
+  const int chapter = getZhangJieClass();
+  float x = 0, y = 0;
+  if (chapter == 3 || chapter == 5) {
+    x = size.width * static_cast<float>(41 + gameRand() % 17) / 100;
+    y = size.height * static_cast<float>(37 + gameRand() % 26) / 100;
+  } else {
+    x = size.width * static_cast<float>(37 + gameRand() % 27) / 100;
+    y = size.height * static_cast<float>(18 + gameRand() % 29) / 100;
+  }
+  bin->addChild(copy);
+  copy->setPosition(Vec2(x, y + size.height));
+  copy->runAction(Spawn::create(MoveTo::create(kBinFallSeconds, Vec2(x, y)), ScaleTo::create(kBinFallSeconds, kBinScale)));
+}
+
+void GuanKaView::addFei(const char* image, int count, Node* from, const char* to) {
+  EffectLayer* layer = EffectLayer::getInstance();
+  Node* bar = guanKaXinXiView ? guanKaXinXiView->getUINode() : nullptr;
+  Node* goal = bar ? bar->getChildByName(to) : nullptr;
+  const Vec2 start = from ? from->convertToWorldSpaceAR(Vec2(0, 0)) : Vec2(0, 0);
+  const Vec2 end = goal ? goal->convertToWorldSpaceAR(Vec2(0, 0)) : start;
+  const float fit = ScreenManager::getInstance()->getScreenSmallScale(680, 1210);
+  for (int k = 0; k < count; ++k) {
+    Sprite* s = Sprite::create(image);
+    if (!s) continue;
+    layer->addChild(s);
+    s->setScale(fit * kFeiScale);
+    const Vec2 at = layer->convertToNodeSpace(start + Vec2(kFeiGap * static_cast<float>(k), 0));
+    s->setPosition(at);
+    if (ParticleSystem* trail = ParManager::getInstance()->addNodeParticle(kFeiParticle, s)) trail->setLocalZOrder(-1);
+    s->setVisible(false);
+    s->runAction(Sequence::create(
+        DelayTime::create(kFeiFirst + kFeiStep * static_cast<float>(k)), CallFuncN::create([](Node* n) {
+          n->setVisible(true);
+          SoundManager::getInstance()->playEffect(kFeiSound);
+        }),
+        JumpTo::create(kFeiJumpSeconds, at, kFeiJumpHeight, 2), MoveTo::create(kFeiMoveSeconds, layer->convertToNodeSpace(end)),
+        RemoveSelf::create()));
+  }
+}
 
 void GuanKaView::addZhiZuoRen() {
   if (guanKaXinXiView && chosenRecord().goalKey == "guoguan_ren") {
@@ -405,12 +520,13 @@ void GuanKaView::addZhiZuoRen() {
   LocalManager::getInstance()->writeLocal_RenWu();
 }
 
-void GuanKaView::addZhiZuoJinBi(int coins, Node*) {
+void GuanKaView::addZhiZuoJinBi(int coins, Node* from) {
   if (!guanKaXinXiView) return;
   if (chosenRecord().goalKey == "guoguan_jinbi") {
     SoundManager::getInstance()->playEffect("jinbi.mp3");
     guanKaXinXiView->guoGuanNum += coins;
     guanKaXinXiView->changeXinXi();
+    addFei(kJinBiImage, kJinBiCount, from, "guoguan_jinbi");
   }
   guanKaXinXiView->setJinBi(guanKaXinXiView->getJinBi() + coins);
   for (int id : {10, 11, 12}) RenWuManager::getInstance()->changeRenWu(id, coins);
@@ -428,28 +544,217 @@ void GuanKaView::addZhiZuoLiaoLi(int items) {
   LocalManager::getInstance()->writeLocal_RenWu();
 }
 
-void GuanKaView::addZhiZuoZan(int likes, Node*) {
+void GuanKaView::addZhiZuoZan(int likes, Node* from) {
   if (!guanKaXinXiView || likes <= 0 || chosenRecord().goalKey != "guoguan_zan") return;
   guanKaXinXiView->guoGuanNum += likes;
   guanKaXinXiView->changeXinXi();
   for (int id : {16, 17, 18}) ChengJiuManager::getInstance()->changeChengJiu(id, likes);
   LocalManager::getInstance()->writeLocal_ChengJiu();
+  addFei(kZanImage, likes, from, "guoguan_zan");
 }
 
+// --- automatic serving --------------------------------------------------------
+
 void GuanKaView::addAuToShangCai_Fei() {
-  if (Node* ui = getUINode()) {
-    if (Node* g = ui->getChildByName("guang")) g->removeFromParent();
-  }
+  Node* ui = getUINode();
+  if (ui) ui->removeChildByName("guang");
   Node* button = getUIChild("zidong");
   if (!button) return;
   button->stopAllActions();
   button->setVisible(false);
+  button->setPosition(ziDongPos);
+  if (XinShouManager::getInstance()->getXinShouIndex() < kTutorialDone || ziDongNum < 1) return;
+  button->setPosition(ziDongPos + Vec2(kZiDongAway, 0));
+  const int uses = ziDongNum;
+  button->runAction(Sequence::create(
+      DelayTime::create(kZiDongDelay), CallFuncN::create([uses](Node* b) {
+        b->setVisible(true);
+        if (Node* pao = b->getChildByName("pao"))
+          setImage(pao->getChildByName("shu"), "PNG/ui/" + std::to_string(std::clamp(uses, 1, 4)) + ".png");
+      }),
+      EaseSineOut::create(JumpTo::create(kZiDongJumpSeconds, ziDongPos, kZiDongJumpHeight, 1)),
+      CallFuncN::create([this](Node* b) {
+        Node* root = getUINode();
+        if (!root) return;
+        root->removeChildByName("guang");
+        if (Sprite* glow = Sprite::create(kGuangImage)) {
+          glow->setName("guang");
+          glow->setScale(kGuangScale);
+          glow->setPosition(b->getPosition());
+          root->addChild(glow, 1);
+          glow->runAction(RepeatForever::create(
+              Sequence::create(RotateTo::create(1, 180), RotateTo::create(1, 360), CallFuncN::create([](Node* g) {
+                                 g->setRotation(0);
+                               }))));
+        }
+        b->setLocalZOrder(2);
+        const float rest = getZhangJieClass() == 3 ? kPulseRestZhangJie3 : kPulseRest;
+        b->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(1, kPulseSmall), ScaleTo::create(1, rest))));
+      })));
 }
 
-void GuanKaView::addAuToShangCai_Hui() {}
+void GuanKaView::addAuToShangCai_Hui() {
+  Node* button = getUIChild("zidong");
+  if (!button) return;
+  const bool zh = LanguageManager::getInstance()->getCurrentLanguage() == 1;
+  if (SDKManager::getInstance()->isRewardVideoLoader()) {
+    button->setOpacity(255);
+    setImage(button, zh ? "PNG/ui/anzw.png" : "PNG/ui/anyw.png");
+  } else {
+    button->setOpacity(kBusy);
+    setImage(button, zh ? "PNG/ui/anzwh.png" : "PNG/ui/anywh.png");
+  }
+}
 
-void GuanKaView::addAuToShangCai() {}
+void GuanKaView::addAuToShangCai() {
+  // A reward that arrives after the level was decided, or with no use left,
+  // serves nothing: it would pay orders the decision has already closed.
+  if ((_started && isEnd) || ziDongNum < 1) {
+    kvt::log("automatic serving refused: level decided or no use left");
+    return;
+  }
+  ziDongNum -= 1;
+  addAuToShangCai_Fei();
+  SoundManager::getInstance()->playEffect(kShangCaiSound);
+  const std::vector<GuKeView*> listed = guKeList;
+  for (GuKeView* g : listed) {
+    RefPtr<GuKeView> keep(g);
+    auto* bubble = dynamic_cast<GuKeXuQiuView*>(g->getChildByName("xuqiu"));
+    if (!bubble || !g->getParent()) continue;
+    const int seat = g->getParent()->getTag();
+    for (size_t i = 0; i < bubble->xuQiuList.size(); ++i) {
+      if (bubble->xuQiuList[i].isDone) continue;
+      bubble->xuQiuList[i].isDone = true;
+      const XUQIU_TYPE item = bubble->xuQiuList[i];
+      decodePanZi(seat, item.caiStyle, item.jiangStyle);
+      bubble->addDuiGou(static_cast<int>(i));
+      bubble->addShiWuXinQing();
+      bubble->addJieShu();
+    }
+  }
+}
 
-bool GuanKaView::onTouchBegan(Touch*, Event*) { return false; }
-void GuanKaView::onTouchMoved(Touch*, Event*) {}
-void GuanKaView::onTouchEnded(Touch*, Event*) {}
+// --- touches ------------------------------------------------------------------
+
+bool GuanKaView::onTouchBegan(Touch* touch, Event*) {
+  setClickNode(nullptr);
+  if (!touch || !getIsDropOpen() || isDropping()) return false;
+  const Vec2 p = touch->getLocation();
+  XinShouManager* xs = XinShouManager::getInstance();
+  Node* pot = getUIChild("tangguo");
+  if (xs->getZhuTangXinShouIndex() == 52) {
+    if (pot && pot->getOpacity() == 255 && getIsClickNode(pot, p)) {
+      setClickNode(pot);
+      return true;
+    }
+    return false;
+  }
+  if (xs->getYinLiaoXinShouIndex() == 55 || xs->getJieMoJiangXinShouIndex() == 58) {
+    if (xs->getYinLiaoXinShouIndex() == 55) xs->setYinLiaoXinShouIndex(56);
+    else xs->setJieMoJiangXinShouIndex(59);
+    xs->removeQuan();
+    LocalManager::getInstance()->writeLocal_XinShou2();
+    return false;
+  }
+  for (const char* name : {"jiemojiang", "shalajiang"}) {
+    Node* bottle = getUIChild(name);
+    if (bottle && getIsClickNode(bottle, p)) {
+      setDropNode(bottle);
+      onDropBegin(touch, std::string("PNG/guanqia/zhangjie_4/") + name + ".png", true, 0, kDragScale, false);
+      return true;
+    }
+  }
+  if (Node* tang = getUIChild("tang")) {
+    for (Node* bowl : tang->getChildren()) {
+      if (!getIsClickNode(bowl, p)) continue;
+      setDropNode(bowl);
+      onDropBegin(touch, "", false, 0, kDragScale, false);
+      return true;
+    }
+  }
+  if (pot && pot->getOpacity() == 255 && getIsClickNode(pot, p)) {
+    setClickNode(pot);
+    return true;
+  }
+  if (Node* cups = getUIChild("yinliao")) {
+    for (Node* cup : cups->getChildren()) {
+      if (!getIsClickNode(cup, p)) continue;
+      setDropNode(cup);
+      onDropBegin(touch, "", false, 0, kDragScale, false);
+      return true;
+    }
+  }
+  Node* button = getUIChild("zidong");
+  if (button && getIsClickNode(button, p)) {
+    setClickNode(button);
+    return true;
+  }
+  return false;
+}
+
+void GuanKaView::onTouchMoved(Touch* touch, Event*) {
+  if (getDropNode()) onDropMove(touch);
+}
+
+void GuanKaView::dropOnLevel(Touch* touch) {
+  Node* drop = getDropNode();
+  Sprite* image = getDropingView();
+  if (!drop || !image || !getIsDropOpen()) return;
+  const Vec2 point = touch->getLocation() + Vec2(-CaiView::kDropPoint * image->getContentSize().width * image->getScaleX(),
+                                                 CaiView::kDropPoint * image->getContentSize().height * image->getScaleY());
+  const std::string& name = drop->getName();
+  if (name == "jiemojiang" || name == "shalajiang") {
+    Node* counter = getUIChild("cai");
+    if (!counter) return;
+    for (Node* slot : counter->getChildren()) {
+      auto* dish = dynamic_cast<CaiView*>(slot->getChildByName("cai"));
+      if (!dish || !getIsClickNode(dish, point) || dish->getCaiStyle() == 0 || dish->getJiangStyle() != 0) continue;
+      dish->setJiangStyle(name == "jiemojiang" ? 120 : 121);
+      dish->addCai();
+      ParManager::getInstance()->addWanChengXiaoParticle(slot, true);
+      return;
+    }
+    return;
+  }
+  Node* parent = drop->getParent();
+  const std::string group = parent ? parent->getName() : "";
+  if (group != "tang" && group != "yinliao") return;
+  const int item = group == "tang" ? 122 : 125;
+  Node* plates = getUIChild("panzi");
+  if (!plates) return;
+  for (Node* plate : plates->getChildren()) {
+    if (!getIsClickNode(plate, point)) continue;
+    if (!decodeShiWu(plate->getTag(), item, 0)) return;
+    drop->setOpacity(0);
+    image->setVisible(false);
+    decodePanZi(plate->getTag(), item, 0);
+    if (item == 125) addJiaYinLiao(drop);
+    return;
+  }
+}
+
+void GuanKaView::onTouchEnded(Touch* touch, Event*) {
+  if (!touch) return;
+  if (getDropNode()) {
+    dropOnLevel(touch);
+    onDropEnd(touch, false);
+    return;
+  }
+  Node* click = getClickNode();
+  if (!click) return;
+  setClickNode(nullptr);
+  SoundManager::getInstance()->playClickToolDouDou();
+  if (!getIsDropOpen()) return;
+  if (click->getName() == "tangguo") {
+    addZhuTang();
+    XinShouManager* xs = XinShouManager::getInstance();
+    if (xs->getZhuTangXinShouIndex() == 52) {
+      xs->setZhuTangXinShouIndex(53);
+      xs->removeQuan();
+      LocalManager::getInstance()->writeLocal_XinShou2();
+    }
+  } else if (click->getName() == "zidong" && click->getOpacity() == 255) {
+    openZiDongVideo(click);
+  }
+}

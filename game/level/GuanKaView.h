@@ -35,6 +35,13 @@
 // leaving unserved on a "tiaojian_likai" level loses at once (setTiaoJian).
 // There is no early win.
 //
+// Touch: counter dishes drag themselves (CaiView); this view drags the sauce
+// bottles, full bowls and full cups, and takes taps on the soup pot and the
+// automatic-serving button. Drops count only while getIsDropOpen(): the
+// level has not been decided and no popup has paused it. onPause cancels a
+// drag in progress (cancelDrops), so a popup never leaves a dragged dish
+// hidden or lets a drop land under it.
+//
 // Pause: onPause(true) walks the tree breadth first from the level view and
 // holds every node's actions and timers, those started during the pause
 // included (so what the revive starts under the failure popup waits for the
@@ -83,8 +90,16 @@ class GuanKaView : public GuanKaCaoZuoCaiView {
   void addChengGong();
   void clearDongZuo();
   void addFuHuo();
+  // Freezes the level under a popup; a drag in progress is cancelled and
+  // drops are ignored until onResume.
   void onPause(bool fromSelf);
   void onResume();
+  // Ends every drag of the level at once (the image goes, the dragged dish,
+  // bowl, cup or bottle shows again); a popup that opens over the level
+  // without pausing it calls this.
+  void cancelDrops();
+  // Drops and the level's own touches count: not decided, not paused.
+  bool getIsDropOpen() const;
 
   // --- serving and goals --------------------------------------------------
   // Does the customer on `seat` take the item? Plays the error feedback when
@@ -92,20 +107,32 @@ class GuanKaView : public GuanKaCaoZuoCaiView {
   bool decodeShiWu(int seat, int dish, int sauce);
   // Draws a served item on the seat's plate.
   void decodePanZi(int seat, int dish, int sauce);
-  // The trash can takes a dropped dish. Not built yet: nothing happens.
+  // The trash can takes a dropped dish: its lid opens and a copy of the dish
+  // falls in and stays there.
   void addLaJiTong(kvt::Node* node);
   void addZhiZuoRen();
   void addZhiZuoJinBi(int coins, kvt::Node* from);
   void addZhiZuoLiaoLi(int items);
   void addZhiZuoZan(int likes, kvt::Node* from);
-  // The automatic-serving button: hidden while the tutorial runs or no use is
-  // left; its entrance and its reward are not built yet.
+  // The automatic-serving button ("zidong"): hidden while the tutorial runs
+  // or no use is left; else it jumps in 10 s later, glowing and pulsing.
   void addAuToShangCai_Fei();
+  // Every 0.5 s: bright (255) while a rewarded video is loaded, dimmed (254)
+  // otherwise.
   void addAuToShangCai_Hui();
+  // The reward of a watched video started from the button: one use serves
+  // every open order of every seated customer. Paid only while the level is
+  // undecided and a use is left.
   void addAuToShangCai();
 
   kvt::Vec2 laJiTongGaiZiPos;  // the trash-can lid's rest position
   int ziDongNum = 2;           // automatic-serving uses left
+  kvt::Vec2 ziDongPos;         // the automatic-serving button's rest position
+
+  static constexpr float kZiDongDelay = 10;
+  static constexpr float kZiDongJumpSeconds = 1.2f;
+  static constexpr float kZiDongJumpHeight = 605;
+  static constexpr float kZiDongAway = 680;
 
  protected:
   GuanKaView() = default;
@@ -118,4 +145,10 @@ class GuanKaView : public GuanKaCaoZuoCaiView {
 
  private:
   void addGuKeShiJian();
+  // Three coins or `count` likes fly from `from` to the bar's goal icon.
+  void addFei(const char* image, int count, kvt::Node* from, const char* to);
+  void dropOnLevel(kvt::Touch* touch);
+
+  bool _started = false;  // addKaiShi has run: isEnd now means decided
+  bool _paused = false;   // a popup holds the level
 };

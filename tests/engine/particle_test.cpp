@@ -163,4 +163,74 @@ TEST_F(ParticleTest, OneSeedGivesOnePictureAndAnotherSeedAnother) {
   EXPECT_NE(bytes(12), first);
 }
 
+// A moving emitter: free particles stay at the place of their emission (a
+// trail), grouped ones travel with it, relative ones follow the parent only.
+struct MoveCase {
+  const char* what;
+  ParticlePositionType type;
+  bool dotAtStart;    // the first burst still drawn where it was born
+  bool followParent;  // the burst moves when the parent does
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
+
+class Moving : public ParticleTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Moving, ParticlesOfAMovedEmitterStayByPositionType) {
+  const MoveCase& c = GetParam();
+  ParticleConfig conf = alike();
+  conf.positionType = c.type;
+  RefPtr<Node> parent(Node::create());
+  ParticleSystem* p = ParticleSystem::createWithConfig(conf);
+  parent->addChild(p);
+  p->setPosition(50, 100);
+  p->update(static_cast<float>(kFrame));  // the one burst, at (50, 100)
+  p->setPosition(150, 100);               // the emitter flies on
+  p->update(static_cast<float>(kFrame));
+  Box ink = inkBox(Renderer::render(parent.get(), kWindow));
+  ASSERT_FALSE(ink.empty());
+  const int x = (ink.x0 + ink.x1) / 2;
+  EXPECT_NEAR(x, c.dotAtStart ? 50 : 150, 4);
+
+  parent->setPosition(0, -40);  // the parent moves down
+  ink = inkBox(Renderer::render(parent.get(), kWindow));
+  ASSERT_FALSE(ink.empty());
+  const int y = (ink.y0 + ink.y1) / 2;
+  EXPECT_NEAR(y, c.followParent ? 60 : 100, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionTypes, Moving,
+                         ::testing::Values(MoveCase{"Free", ParticlePositionType::Free, true, false},
+                                           MoveCase{"Relative", ParticlePositionType::Relative, true, true},
+                                           MoveCase{"Grouped", ParticlePositionType::Grouped, false, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ParticleFile, PositionTypeIsFreeUnlessTheFileSaysOtherwise) {
+  const std::string dir = ::testing::TempDir();
+  auto write = [&](const std::string& name, const std::string& body) {
+    const std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key><real>5</real>" + body +
+                "</dict></plist>")
+                   .c_str(),
+               f);
+    std::fclose(f);
+    return path;
+  };
+  struct Case {
+    const char* body;
+    ParticlePositionType type;
+  } cases[] = {{"", ParticlePositionType::Free},
+               {"<key>positionType</key><integer>0</integer>", ParticlePositionType::Free},
+               {"<key>positionType</key><integer>1</integer>", ParticlePositionType::Relative},
+               {"<key>positionType</key><integer>2</integer>", ParticlePositionType::Grouped},
+               {"<key>positionType</key><integer>7</integer>", ParticlePositionType::Free}};
+  int i = 0;
+  for (const Case& c : cases) {
+    RefPtr<ParticleSystem> p(ParticleSystem::create(write("p" + std::to_string(i++) + ".plist", c.body)));
+    ASSERT_NE(p.get(), nullptr) << c.body;
+    EXPECT_EQ(p->getConfig().positionType, c.type) << c.body;
+  }
+}
+
 }  // namespace

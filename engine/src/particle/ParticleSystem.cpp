@@ -35,6 +35,7 @@ constexpr Range kColorVariance{-1, 1};
 constexpr Range kSize{0, 1000};              // pixels
 constexpr Range kSizeVariance{-1000, 1000};
 constexpr Range kEndSize{-1, 1000};          // -1 (or below): the start size
+constexpr Range kPositionType{0, 2};         // free, relative, grouped
 
 // Reads one number of the file, brought into `range`; a value out of range or
 // not a number is logged with the file's name.
@@ -83,6 +84,10 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   }
   Reader r(d, plistFile);
   ParticleConfig c;
+  const int type = static_cast<int>(r.num("positionType", 0, kPositionType));
+  c.positionType = type == 1 ? ParticlePositionType::Relative
+                   : type == 2 ? ParticlePositionType::Grouped
+                               : ParticlePositionType::Free;
   c.maxParticles = static_cast<int>(r.num("maxParticles", 50, kCount));
   c.duration = r.num("duration", -1, kDuration);
   c.life = r.num("particleLifespan", 1, kLife);
@@ -135,6 +140,7 @@ void ParticleSystem::emit() {
   p.life = std::max(0.0, c.life + spread(static_cast<float>(c.lifeVariance)));
   if (p.life <= 0) return;
   p.pos = {spread(c.positionVariance.x), spread(c.positionVariance.y)};
+  p.born = anchorOrigin();
   const double a = (c.angle + spread(c.angleVariance)) * M_PI / 180.0;
   const float s = c.speed + spread(c.speedVariance);
   p.velocity = {static_cast<float>(std::cos(a)) * s, static_cast<float>(std::sin(a)) * s};
@@ -151,6 +157,15 @@ void ParticleSystem::emit() {
   const float endSize = c.endSize < 0 ? p.size : c.endSize;
   p.sizeDelta = (endSize - p.size) / life;
   _particles.push_back(p);
+}
+
+Vec2 ParticleSystem::anchorOrigin() const {
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: return convertToWorldSpace(Vec2(0, 0));
+    case ParticlePositionType::Relative: return getNodeToParentTransform().apply(Vec2(0, 0));
+    case ParticlePositionType::Grouped: break;
+  }
+  return Vec2(0, 0);
 }
 
 void ParticleSystem::update(float dt) {
@@ -199,7 +214,18 @@ void ParticleSystem::onExit() {
 }
 
 void ParticleSystem::draw(DrawContext& ctx) {
-  for (const Particle& p : _particles) {
+  if (_particles.empty()) return;
+  // A particle's place in this system's space now: its offset from the
+  // emission plus where that emission point lies from here.
+  AffineTransform back = AffineTransform::identity();
+  switch (_config.positionType) {
+    case ParticlePositionType::Free: back = getWorldToNodeTransform(); break;
+    case ParticlePositionType::Relative: back = getParentToNodeTransform(); break;
+    case ParticlePositionType::Grouped: break;
+  }
+  for (const Particle& part : _particles) {
+    Particle p = part;
+    p.pos += back.apply(part.born);
     const Color4F c{clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a)};
     if (_texture) {
       const float h = p.size;

@@ -1,7 +1,8 @@
 #pragma once
 // A point-particle emitter read from an XML property list (the usual particle
-// designer keys; see assets/README.md). Particles live in the system's own
-// space. The emitter draws its randomness from a generator of its own, so
+// designer keys; see assets/README.md). By default a particle stays where it
+// was emitted when the emitter moves afterwards, so a flying emitter leaves a
+// trail; grouped particles move with the emitter. The emitter draws its randomness from a generator of its own, so
 // particles never disturb the game's rand() sequence.
 #include <random>
 #include <string>
@@ -15,7 +16,14 @@ namespace kvt {
 
 class Texture;
 
+// Free (0, the property lists' default): particles keep the world place of
+// their emission. Relative (1): they keep the place in the emitter's parent,
+// so they follow the parent but not the emitter. Grouped (2): they live in
+// the emitter's own space and follow it.
+enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
+
 struct ParticleConfig {
+  ParticlePositionType positionType = ParticlePositionType::Free;
   int maxParticles = 50;
   double duration = -1;  // seconds; -1 emits for ever
   double life = 1, lifeVariance = 0;
@@ -57,12 +65,15 @@ class ParticleSystem : public Node {
   ParticleSystem() = default;
   struct Particle {
     Vec2 pos, velocity;
+    Vec2 born;  // the emitter's origin at emission: world (free) or parent space (relative)
     Color4F color, colorDelta;
     float size = 0, sizeDelta = 0;
     double life = 0;
   };
   float spread(float variance);
   void emit();
+  // Where the emitter's origin is now, in the space its particles keep.
+  Vec2 anchorOrigin() const;
 
   ParticleConfig _config;
   std::string _file;
