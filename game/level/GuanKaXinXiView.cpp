@@ -1,5 +1,7 @@
 #include "level/GuanKaXinXiView.h"
 
+#include "level/ZanTingView.h"
+
 #include "kvt/action/Actions.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/Touch.h"
@@ -9,10 +11,12 @@
 #include "level/GuKeView.h"
 #include "level/GuanKaManager.h"
 #include "level/GuanKaView.h"
+#include "level/ZanTingView.h"
 #include "platform/SDKManager.h"
 #include "shell/LocalManager.h"
 #include "shell/ReaderManager.h"
 #include "shell/SoundManager.h"
+#include "shell/UiLayer.h"
 #include "shell/XinShouManager.h"
 
 using namespace kvt;
@@ -154,4 +158,4 @@ void GuanKaXinXiView::onTouchEnded(Touch*, Event*) {
   addZanTing();
 }
 
-void GuanKaXinXiView::addZanTing() { log("zanting: the pause popup is not built; the level runs on"); }
+void GuanKaXinXiView::addZanTing() { UiLayer::getInstance()->addSUINode(ZanTingView::create()); }

@@ -8,7 +8,7 @@ void onRewardVideoClose() { SDKManager::getInstance()->onRewardVideoClose(false)
 void onRewardVideoCloseComplete() { SDKManager::getInstance()->onRewardVideoClose(true); }
 void onRewardVideoSuccess() { SDKManager::getInstance()->onRewardVideoSuccess(); }
 void onInterstitialSuccess() { SDKManager::getInstance()->onInterstitialSuccess(); }
-void onInterstitialCloseComplete() { SDKManager::getInstance()->onRewardVideoClose(true); }
+void onInterstitialCloseComplete() { SDKManager::getInstance()->onInterstitialClose(); }
 void onBannerSuccess() { SDKManager::getInstance()->onBannerSuccess(); }
 void onBannerClose() { SDKManager::getInstance()->onBannerClose(); }
 void onZunaLoginEnd() { SDKManager::getInstance()->onZunaLoginEnd(); }

@@ -95,10 +95,16 @@ void SDKManager::changeBanner() {
 
 // --- ads --------------------------------------------------------------------
 
-void SDKManager::showRewardVideo() {
+bool SDKManager::showRewardVideo() {
   SoundManager::getInstance()->stopBgSoundAD();
-  RewardVideoManager::getInstance()->setRewardVideoSuccess(false);
-  callVoid("showRewardVideo");
+  RewardVideoManager* videos = RewardVideoManager::getInstance();
+  const bool loaded = videos->getRewardVideoSuccess();
+  videos->setRewardVideoSuccess(false);
+  if (callVoid("showRewardVideo")) return true;
+  log("SDKManager: no showRewardVideo in the Java part; the video stays unshown");
+  SoundManager::getInstance()->playBgSoundAD();
+  videos->setRewardVideoSuccess(loaded);
+  return false;
 }
 
 void SDKManager::showChaYeAds() {
@@ -164,6 +170,11 @@ void SDKManager::getLanguage() {
 void SDKManager::onRewardVideoClose(bool watched) {
   SoundManager::getInstance()->playBgSoundAD();
   RewardVideoManager::getInstance()->onRewardVideoClose(watched);
+}
+
+void SDKManager::onInterstitialClose() {
+  SoundManager::getInstance()->playBgSoundAD();
+  RewardVideoManager::getInstance()->onInterstitialClose();
 }
 
 void SDKManager::onRewardVideoSuccess() { RewardVideoManager::getInstance()->setRewardVideoSuccess(true); }

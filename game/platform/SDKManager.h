@@ -43,8 +43,10 @@ class SDKManager {
   void changeBanner();
 
   // --- ads ----------------------------------------------------------------
-  // Mutes the music and clears the video-loaded flag, then asks Java.
-  void showRewardVideo();
+  // Mutes the music and clears the video-loaded flag, then asks Java. When
+  // Java lacks the method, the music and the flag are put back and the
+  // answer is false: no close will follow.
+  bool showRewardVideo();
   // The interstitial of a screen switch: only on the level screen while the
   // suggested-apps counter is at most 5.
   void showChaYeAds();
@@ -80,9 +82,11 @@ class SDKManager {
   void addFireBaseEvent(const std::string&) {}
 
   // --- the Java part's callbacks ------------------------------------------
-  // A rewarded video closed (watched: to its end) or an interstitial closed
-  // (watched): music back, then the reward flow.
+  // A rewarded video closed (watched: to its end): music back, then the
+  // reward flow.
   void onRewardVideoClose(bool watched);
+  // An interstitial closed: music back and the spinner gone; no reward.
+  void onInterstitialClose();
   void onRewardVideoSuccess();
   void onInterstitialSuccess();
   // A banner loaded: the first one lifts the layers if the banner is wanted.

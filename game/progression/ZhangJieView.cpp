@@ -9,6 +9,7 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
 #include "level/GuanKaManager.h"
+#include "level/KaiShiView.h"
 #include "platform/SDKManager.h"
 #include "progression/PiFuManager.h"
 #include "progression/ShengJiView.h"
@@ -386,7 +387,7 @@ void ZhangJieView::onGuanKa(Node* button) {
     UiLayer::getInstance()->addSUINode(ShengJiView::create());
 }
 
-void ZhangJieView::openKaiShi() { ScreenManager::getInstance()->changeScene(GUANKA_SCENE, true); }
+void ZhangJieView::openKaiShi() { UiLayer::getInstance()->addSUINode(KaiShiView::create()); }
 
 // --- achievements -----------------------------------------------------------
 

@@ -107,6 +107,7 @@ TEST(AppList, StoresTheNonEmptyNamesAsGiven) {
 
 TEST(AdCallbacks, VideoAndInterstitialAnswersReachTheRewardFlow) {
   GameHarness h;
+  h.answerVoid("showRewardVideo");
   ASSERT_TRUE(h.boot());
   RewardVideoManager* videos = RewardVideoManager::getInstance();
   NativeCallbacks::onRewardVideoSuccess();

@@ -108,10 +108,13 @@ TEST(JavaCallsBeforeTheCall, AreDoneEvenWhenTheMethodIsMissing) {
   GameHarness h;
   AudioEngine::getInstance().setBackgroundMusicVolume(1);
   RewardVideoManager::getInstance()->setRewardVideoSuccess(true);
-  sdk()->showRewardVideo();
-  EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 0);
-  EXPECT_FALSE(sdk()->isRewardVideoLoader());
-  EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());  // a mute, not the switch
+  // A video the Java part cannot show never closes: the mute and the
+  // cleared flag are undone at once, so the game does not stay silent and
+  // the button still works.
+  EXPECT_FALSE(sdk()->showRewardVideo());
+  EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusicVolume(), 1);
+  EXPECT_TRUE(sdk()->isRewardVideoLoader());
+  EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());
 
   DataManager::getInstance()->setInterstitialSuccess(true);
   LogCapture log;

@@ -13,6 +13,7 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Node.h"
 #include "level/GuanKaManager.h"
+#include "level/KaiShiView.h"
 #include "progression/ShengJiView.h"
 #include "progression/ZhangJieOpenView.h"
 #include "progression/ZhangJieTongGuanView.h"
@@ -161,10 +162,15 @@ TEST_F(Chapter, AnOpenLevelIsChosenAndOpensWithTheUpgradeListOnTop) {
   EXPECT_EQ(effectCount("cuowutishi.mp3"), 0);
   EXPECT_EQ(GuanKaManager::getInstance()->getXuanZeGuanKa(), 4);
   EXPECT_FALSE(GuanKaManager::getInstance()->getIsNewGuanKa()) << "the frontier is no longer new once tapped";
-  EXPECT_EQ(ScreenManager::getInstance()->currentScene, GUANKA_SCENE) << "the level opens (in place of its start popup)";
-  bool list = false;
-  for (Node* c : UiLayer::getInstance()->getChildren()) list = list || dynamic_cast<ShengJiView*>(c);
-  EXPECT_TRUE(list);
+  EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE) << "the start popup opens, not the level";
+  int start = -1, list = -1;
+  const auto& popups = UiLayer::getInstance()->getChildren();
+  for (size_t i = 0; i < popups.size(); ++i) {
+    if (dynamic_cast<KaiShiView*>(popups[i])) start = static_cast<int>(i);
+    if (dynamic_cast<ShengJiView*>(popups[i])) list = static_cast<int>(i);
+  }
+  EXPECT_GE(start, 0);
+  EXPECT_GT(list, start) << "the upgrade list on top of the start popup";
 }
 
 TEST_F(Chapter, PageTurnsMoveTheStripSaveThePageAndAreRefusedWhileOneRuns) {
