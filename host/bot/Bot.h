@@ -1,0 +1,75 @@
+#pragma once
+// An automatic player. Once a frame it looks at the screen (ScreenRead) and,
+// when no gesture of its own is under way, makes the first of a few rules
+// that applies: a tap, a drag or the back key, sent through the engine's
+// event dispatcher at window positions as a finger would.
+//
+// The rules, in order:
+//   wait   while something moves in: a new screen or popup for its first
+//          second, a drag image, the video spinner;
+//   hand   a tutorial's tapping hand: tap where it points;
+//   popup  the topmost popup: agree, start, continue, replay, else close;
+//   title  tap start;
+//   chapter  buy upgrades (chef's speed first, then the cheapest one it can
+//          afford), then tap the frontier level, turning pages towards it;
+//   level  serve the seated customers from the counter and the stations,
+//          merge, put sauce on, throw away what blocks the counter.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kvt/base/Geometry.h"
+#include "kvt/base/Ref.h"
+
+namespace kvt {
+class Node;
+}
+
+namespace bot {
+
+class Bot {
+ public:
+  // What the bot just did, for the run's report and the tests.
+  enum class Event { LevelStarted, LevelWon, LevelLost };
+  std::function<void(Event)> onEvent;
+
+  // Once per frame, after the engine's frame.
+  void look();
+  // The last rule the bot followed ("" before the first).
+  const std::string& lastRule() const { return _rule; }
+  // The level the bot last chose on the chapter screen (0: none yet).
+  int frontier() const { return _frontier; }
+  // Upgrades bought so far.
+  int upgrades() const { return _upgrades; }
+
+ private:
+  struct Step {
+    enum Kind { Down, Move, Up, Back } kind;
+    kvt::Vec2 at;
+    int wait;          // frames after this step
+    bool aim = false;  // put the drag image's drop point, not the finger, at `at`
+  };
+  void tap(const kvt::Vec2& at, const char* rule);
+  void drag(const kvt::Vec2& from, const kvt::Vec2& to, const char* rule);
+  void back(const char* rule);
+  static void trace(const char* rule, const kvt::Vec2& at);
+  bool settled(kvt::Node* screen, kvt::Node* popup);
+  bool popupRule(kvt::Node* popup);
+  bool handRule();
+  bool chapterRule(kvt::Node* screen);
+  bool upgradeRule(kvt::Node* screen);
+  bool levelRule(kvt::Node* screen);
+
+  std::vector<Step> _steps;
+  size_t _next = 0;
+  int _waitFrames = 0;
+  kvt::WeakRef<kvt::Node> _screen, _popup;
+  int _seenFrames = 0;
+  std::string _rule;
+  int _upgrades = 0;
+  int _upgradeTries = 0;
+  int _idleFrames = 0;
+  int _frontier = 0;
+};
+
+}  // namespace bot
