@@ -41,6 +41,7 @@
 #include "shell/EffectLayer.h"
 #include "shell/GameRand.h"
 #include "shell/MainLayer.h"
+#include "shell/SUIView.h"
 #include "shell/UiLayer.h"
 
 namespace host {
@@ -76,13 +77,17 @@ class Observer {
       ++_screens;
       announce("screen", screen);
     }
-    for (kvt::Node* c : UiLayer::getInstance()->getChildren()) {
-      if (_seen.count(c)) continue;
-      _seen.insert(c);
-      _seenRefs.emplace_back(c);
-      ++_popups;
-      announce("popup", c);
-    }
+    for (kvt::Node* c : UiLayer::getInstance()->getChildren()) see(c);
+    // A few popups (an achievement's celebration) sit on EffectLayer.
+    for (kvt::Node* c : EffectLayer::getInstance()->getChildren())
+      if (dynamic_cast<SUIView*>(c)) see(c);
+  }
+  void see(kvt::Node* c) {
+    if (_seen.count(c)) return;
+    _seen.insert(c);
+    _seenRefs.emplace_back(c);
+    ++_popups;
+    announce("popup", c);
   }
   void finish() {
     // Pictures still waiting for their moment are taken now.
@@ -221,6 +226,14 @@ class TapScript {
   }
   static kvt::Node* follow(kvt::Node* n, const std::vector<std::string>& parts, size_t i) {
     if (i == parts.size()) return n;
+    if (const size_t hash = parts[i].find('#'); hash != std::string::npos && parts[i] != "*") {
+      // "name#tag": the first child with both, for children that share a name.
+      const std::string name = parts[i].substr(0, hash);
+      const int tag = std::atoi(parts[i].c_str() + hash + 1);
+      for (kvt::Node* c : n->getChildren())
+        if (c->getName() == name && c->getTag() == tag) return follow(c, parts, i + 1);
+      return nullptr;
+    }
     if (parts[i] != "*") {
       kvt::Node* c = n->getChildByName(parts[i]);
       return c ? follow(c, parts, i + 1) : nullptr;

@@ -30,3 +30,9 @@ void ChengJiuManager::changeChengJiu(int id, int n) {
     if (c.num >= c.target) setChengJiuNew(id);
   }
 }
+
+CHENGJIU_TYPE ChengJiuManager::getChengJiu(int id) const {
+  for (const CHENGJIU_TYPE& c : chengJiuList)
+    if (c.id == id) return c;
+  return CHENGJIU_TYPE();
+}

@@ -26,6 +26,10 @@ class ChengJiuManager {
   // writes right after.
   void changeChengJiu(int id, int n);
 
+  // A copy of the record with this id; one with an empty name when none has
+  // it.
+  CHENGJIU_TYPE getChengJiu(int id) const;
+
   // The newest reached achievement (0: none pending) and the one whose
   // celebration was shown; neither is saved.
   virtual int getChengJiuNew() const { return _chengJiuNew; }

@@ -5,10 +5,13 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
 #include "kvt/ui/Timeline.h"
+#include "platform/KeFuBtnView.h"
 #include "platform/LanguageManager.h"
 #include "platform/LanguagePaoPaoView.h"
+#include "platform/RateUsView.h"
 #include "platform/SDKManager.h"
 #include "platform/YinSiZhengCeShuPingView.h"
+#include "promo/MoreGamesView.h"
 #include "progression/PiFuManager.h"
 #include "progression/ZhengJieManager.h"
 #include "shell/EffectManager.h"
@@ -22,19 +25,11 @@ using namespace kvt;
 namespace {
 
 // The publisher's widgets that come with their own views (customer service,
-// more games, rating). Each hook gives the widget's new view, or null while
-// the widget is not built; onRun adds and places whatever they give.
-Node* newKeFuBtnView() { return nullptr; }
-Node* newMoreGamesView() { return nullptr; }
-Node* newRateUsView() { return nullptr; }
-
-// The skin level in use in a chapter; 1 (the plain background) when the
-// chapter has no skin record.
-int skinInUse(int chapter) {
-  for (const PIFU_TYPE& p : PiFuManager::getInstance()->piFuList)
-    if (p.zhangjie == chapter) return p.shiyong;
-  return 1;
-}
+// more games, rating). Each hook gives the widget's new view, or null when it
+// could not be built; onRun adds and places whatever they give.
+Node* newKeFuBtnView() { return KeFuBtnView::create(); }
+Node* newMoreGamesView() { return MoreGamesView::create(); }
+Node* newRateUsView() { return RateUsView::create(); }
 
 }  // namespace
 
@@ -82,7 +77,7 @@ void HomeView::addBackground() {
   auto* bj = dynamic_cast<Sprite*>(bgRoot ? bgRoot->getChildByName("bj") : nullptr);
   if (!bj) return;
   const int chapter = ZhengJieManager::getInstance()->getCurrentZhangJie();
-  bj->setTexture(getBackground(chapter, skinInUse(chapter)));
+  bj->setTexture(getBackground(chapter, PiFuManager::getInstance()->getPiFu(chapter).shiyong));
 }
 
 // In this order, each above the ones before; all but the customer-service

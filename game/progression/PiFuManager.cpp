@@ -3,6 +3,8 @@
 #include <iterator>
 #include <new>
 
+#include "shell/LocalManager.h"
+
 PiFuManager* PiFuManager::getInstance() {
   static PiFuManager* instance = [] {
     PiFuManager* m = new (std::nothrow) PiFuManager();
@@ -22,4 +24,31 @@ void PiFuManager::initPiFu() {
       {5, 5, 1, 30000, 60000, 1},
   };
   piFuList.insert(piFuList.end(), std::begin(skins), std::end(skins));
+}
+
+PIFU_TYPE PiFuManager::getPiFu(int zhangjie) const {
+  for (const PIFU_TYPE& p : piFuList)
+    if (p.zhangjie == zhangjie) return p;
+  return piFuList.empty() ? PIFU_TYPE() : piFuList.back();
+}
+
+PIFU_TYPE* PiFuManager::find(int zhangjie) {
+  for (PIFU_TYPE& p : piFuList)
+    if (p.zhangjie == zhangjie) return &p;
+  return nullptr;
+}
+
+void PiFuManager::changePiFu(int zhangjie) {
+  PIFU_TYPE* p = find(zhangjie);
+  if (!p) return;
+  ++p->dengji;
+  p->shiyong = p->dengji;
+  LocalManager::getInstance()->writeLocal_PiFu();
+}
+
+void PiFuManager::changePiFuShiYong(int zhangjie, int level) {
+  PIFU_TYPE* p = find(zhangjie);
+  if (!p) return;
+  p->shiyong = level;
+  LocalManager::getInstance()->writeLocal_PiFu();
 }

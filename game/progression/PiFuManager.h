@@ -26,6 +26,16 @@ class PiFuManager {
   // the first getInstance.
   void initPiFu();
 
+  // A copy of the first record of the chapter; of the last record when no
+  // record has that chapter.
+  PIFU_TYPE getPiFu(int zhangjie) const;
+  // The next level of the chapter's skin is owned and put in use, then the
+  // group is saved. No record of that chapter: nothing, no save.
+  void changePiFu(int zhangjie);
+  // The chapter's skin level `level` is put in use, then the group is saved.
+  // No record of that chapter: nothing, no save.
+  void changePiFuShiYong(int zhangjie, int level);
+
   virtual bool getIsPiFuNew() const { return _isPiFuNew; }
   virtual void setIsPiFuNew(bool value) { _isPiFuNew = value; }
 
@@ -33,5 +43,6 @@ class PiFuManager {
 
  private:
   PiFuManager() = default;
+  PIFU_TYPE* find(int zhangjie);
   bool _isPiFuNew = false;
 };

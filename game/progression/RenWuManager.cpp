@@ -54,3 +54,10 @@ void RenWuManager::changeRenWu(int id, int n) {
                                 [](const RENWU_TYPE& r) { return !r.shuaxin || r.num >= r.target; });
   if (done) setIsRenWuNew(true);
 }
+
+std::vector<RENWU_TYPE> RenWuManager::getCurrentRenWuList() const {
+  std::vector<RENWU_TYPE> set;
+  for (const RENWU_TYPE& r : renWuList)
+    if (r.shuaxin) set.push_back(r);
+  return set;
+}

@@ -36,6 +36,9 @@ class RenWuManager {
   // save: the caller writes right after.
   void changeRenWu(int id, int n);
 
+  // Copies of the tasks of the current set, in id order (so group 1 first).
+  std::vector<RENWU_TYPE> getCurrentRenWuList() const;
+
   virtual int getRenWuShuaXinTime() const { return _shuaXinTime; }
   virtual void setRenWuShuaXinTime(int value) { _shuaXinTime = value; }
   virtual bool getIsRenWuNew() const { return _isRenWuNew; }

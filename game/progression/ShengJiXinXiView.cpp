@@ -8,6 +8,7 @@
 #include "kvt/render/Label.h"
 #include "platform/LanguageManager.h"
 #include "progression/ChengJiuManager.h"
+#include "progression/GouMaiBuZuView.h"
 #include "progression/ShengJiIconView.h"
 #include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
@@ -186,4 +187,4 @@ bool ShengJiXinXiView::buy(Node* button) {
   return true;
 }
 
-void ShengJiXinXiView::openGouMaiBuZu() { log("ShengJiXinXiView: not enough coins; the coin-shortage popup is not built yet"); }
+void ShengJiXinXiView::openGouMaiBuZu() { UiLayer::getInstance()->addSUINode(GouMaiBuZuView::create()); }

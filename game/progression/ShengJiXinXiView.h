@@ -31,7 +31,7 @@ class ShengJiXinXiView : public SUIView {
 
  private:
   bool buy(kvt::Node* button);
-  // The coin-shortage popup; it is not built yet and only logs.
+  // The coin-shortage popup.
   void openGouMaiBuZu();
 
 };

@@ -18,6 +18,7 @@
 #include "progression/ZhangJieXinXiView.h"
 #include "progression/ZhengJieManager.h"
 #include "progression/ChengJiuManager.h"
+#include "progression/ChengJiuView.h"
 #include "shell/DataManager.h"
 #include "shell/EffectManager.h"
 #include "shell/LocalManager.h"
@@ -40,15 +41,8 @@ int mainIndex() { return xinShou()->getXinShouIndex(); }
 
 Node* child(Node* n, const char* name) { return n ? n->getChildByName(name) : nullptr; }
 
-// The level in use of the skin of chapter `c` (1 when it has no record).
-int skinInUse(int c) {
-  for (const PIFU_TYPE& p : PiFuManager::getInstance()->piFuList)
-    if (p.zhangjie == c) return p.shiyong;
-  return 1;
-}
-
 std::string backgroundOf(int chapter) {
-  const int s = skinInUse(chapter);
+  const int s = PiFuManager::getInstance()->getPiFu(chapter).shiyong;
   if (s > 1) return "PNG/zhuye/bj/bj_" + std::to_string(chapter) + "_" + std::to_string(s) + ".png";
   return "PNG/zhuye/bj/bj_0.png";
 }
@@ -177,17 +171,25 @@ void ZhangJieView::addBj(bool animate) {
   Node* bg = getUIBgNode();
   if (!bg) return;
   const std::string path = backgroundOf(ZhengJieManager::getInstance()->getCurrentZhangJie());
-  Node* first = bg->getChildren().empty() ? nullptr : bg->getChildren().front();
+  // The sprite shown now, rather than the first child: after a cross-fade
+  // the first child may be one that is fading out.
+  if (!_bj && !bg->getChildren().empty()) _bj = dynamic_cast<Sprite*>(bg->getChildren().front());
+  Sprite* current = _bj.get();
   if (!animate) {
-    if (auto* sprite = dynamic_cast<Sprite*>(first)) sprite->setTexture(path);
+    if (current) current->setTexture(path);
     return;
   }
-  if (first) first->runAction(Sequence::create(FadeTo::create(0.4, 0), RemoveSelf::create()));
+  if (current) {
+    current->stopAllActions();
+    current->runAction(Sequence::create(FadeTo::create(0.4, 0), RemoveSelf::create()));
+  }
+  _bj.reset(nullptr);
   if (Sprite* next = Sprite::create(path)) {
     next->setPosition(340, 605);
     next->setOpacity(0);
     bg->addChild(next);
     next->runAction(FadeTo::create(0.4, 255));
+    _bj = next;
   }
 }
 
@@ -391,7 +393,7 @@ void ZhangJieView::openKaiShi() { UiLayer::getInstance()->addSUINode(KaiShiView:
 
 // --- achievements -----------------------------------------------------------
 
-BaseView* ZhangJieView::createChengJiuView() { return BaseView::create(); }
+BaseView* ZhangJieView::createChengJiuView() { return ChengJiuView::create(); }
 
 void ZhangJieView::addChengJiu() {
   EffectManager::getInstance()->addZhuanChang();

@@ -85,9 +85,9 @@ class ZhangJieView : public BaseView {
   // The level start popup for the chosen level. It is not built yet: the
   // level itself opens in its place.
   void openKaiShi();
-  // The achievements wall shown in place of the pages; an empty view stands
-  // in until it is built.
+  // The achievements wall shown in place of the pages.
   BaseView* createChengJiuView();
 
   std::vector<kvt::WeakRef<kvt::Sprite>> _buttons;  // index = level id - 1
+  kvt::WeakRef<kvt::Sprite> _bj;  // the background sprite shown now
 };

@@ -1,6 +1,7 @@
 #include "progression/ZhangJieXinXiView.h"
 
 #include <string>
+#include <vector>
 
 #include "kvt/action/Actions.h"
 #include "kvt/base/Log.h"
@@ -11,13 +12,18 @@
 #include "level/CaiManager.h"
 #include "level/GuanKaManager.h"
 #include "platform/SDKManager.h"
+#include "progression/CaiDanView.h"
 #include "progression/ChengJiuManager.h"
+#include "progression/ChengJiuOpenView.h"
 #include "progression/PiFuManager.h"
+#include "progression/PiFuView.h"
+#include "progression/RenWuView.h"
 #include "progression/RenWuManager.h"
 #include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
 #include "progression/XinXiManager.h"
 #include "progression/ZhangJieView.h"
+#include "shell/EffectLayer.h"
 #include "shell/EffectManager.h"
 #include "shell/LocalManager.h"
 #include "shell/ReaderManager.h"
@@ -73,13 +79,11 @@ void ZhangJieXinXiView::addCaiDanNew() {
 void ZhangJieXinXiView::addRenWuNew() {
   RenWuManager* r = RenWuManager::getInstance();
   if (r->getIsRenWuNew()) badge("renwu");
-  bool any = false, done = true;
-  for (const RENWU_TYPE& t : r->renWuList) {
-    if (!t.shuaxin) continue;
-    any = true;
+  const std::vector<RENWU_TYPE> set = r->getCurrentRenWuList();
+  bool done = !set.empty();
+  for (const RENWU_TYPE& t : set)
     if (t.num < t.target) done = false;
-  }
-  if (any && done) EffectManager::getInstance()->playShake(getButton("renwu"));
+  if (done) EffectManager::getInstance()->playShake(getButton("renwu"));
 }
 
 void ZhangJieXinXiView::addPiFuNew() {
@@ -250,9 +254,22 @@ void ZhangJieXinXiView::onTouchEnded(Touch*, Event*) {
 
 // --- the other features' popups -----------------------------------------------
 
-void ZhangJieXinXiView::openRenWuView() { log("ZhangJieXinXiView: the task set view is not built yet"); }
-void ZhangJieXinXiView::openCaiDanView() { log("ZhangJieXinXiView: the dish menu is not built yet"); }
-void ZhangJieXinXiView::openPiFuView() { log("ZhangJieXinXiView: the skin list is not built yet"); }
-void ZhangJieXinXiView::openChengJiuOpenView(Node*, int id) {
-  log("ZhangJieXinXiView: achievement %d reached; its popup is not built yet", id);
+void ZhangJieXinXiView::openRenWuView() { UiLayer::getInstance()->addSUINode(RenWuView::create()); }
+
+void ZhangJieXinXiView::openCaiDanView() { UiLayer::getInstance()->addSUINode(CaiDanView::create()); }
+
+void ZhangJieXinXiView::openPiFuView() {
+  PiFuView* skins = PiFuView::create();
+  if (skins) skins->currentYe = 1;
+  UiLayer::getInstance()->addSUINode(skins);
+}
+
+void ZhangJieXinXiView::openChengJiuOpenView(Node* target, int id) {
+  // The wall, once shown, clears the newest achievement: then there is
+  // nothing left to celebrate.
+  if (ChengJiuManager::getInstance()->getChengJiuNew() != id) return;
+  ChengJiuOpenView* celebration = ChengJiuOpenView::create();
+  if (!celebration) return;
+  EffectLayer::getInstance()->addChild(celebration);
+  celebration->addChengJiu(target);
 }

@@ -45,8 +45,7 @@ class ZhangJieXinXiView : public BaseView {
  private:
   void badge(const char* name);
   void removeBadge(kvt::Node* button);
-  // The popups of the other features. They are not built yet; each logs
-  // that it was asked for.
+  // The popups of the other features.
   void openRenWuView();
   void openCaiDanView();
   void openPiFuView();

@@ -1,40 +1,20 @@
 #include "promo/LevelFreeze.h"
 
-#include <deque>
-
-#include "kvt/scene/Node.h"
-#include "shell/MainLayer.h"
-#include "shell/ScreenManager.h"
-
-using namespace kvt;
+#include "level/GuanKaView.h"
 
 namespace promo {
 
-namespace {
-template <class Fn>
-void breadthFirst(Node* root, Fn fn) {
-  std::deque<Node*> queue{root};
-  while (!queue.empty()) {
-    Node* n = queue.front();
-    queue.pop_front();
-    fn(n);
-    for (Node* c : n->getChildren()) queue.push_back(c);
-  }
-}
-}  // namespace
-
 void LevelFreeze::freeze() {
-  if (ScreenManager::getInstance()->currentScene != GUANKA_SCENE) return;
-  Node* level = MainLayer::getInstance()->getUINode();
+  GuanKaView* level = GuanKaView::getRunning();
   if (!level) return;
   _level = level;
-  breadthFirst(level, [](Node* n) { n->pause(); });
+  level->onPause(true);
 }
 
 void LevelFreeze::thaw() {
-  Node* level = _level.get();
+  auto* level = dynamic_cast<GuanKaView*>(_level.get());
   _level.reset();
-  if (level) breadthFirst(level, [](Node* n) { n->resume(); });
+  if (level) level->onResume();
 }
 
 }  // namespace promo

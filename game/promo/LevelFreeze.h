@@ -5,10 +5,8 @@
 namespace promo {
 
 // Freezes the level screen under a popup the way the level's own popups do
-// (every node's timers, actions and listeners, breadth first from the level
-// view), and thaws the same view again. Nothing happens off the level screen.
-// It is the walk of the level view's onPause(true) / onResume, done from
-// here because the level view is reached only as MainLayer's UI node.
+// (the level view's onPause(true) / onResume), and thaws the same view
+// again. Nothing happens off the level screen.
 class LevelFreeze {
  public:
   // The level view is looked up when called; a popup built just before its

@@ -23,7 +23,8 @@
 // is done. "node" is a path of child names; its first part picks the root:
 // "screen" (MainLayer's current screen), "popup" (UiLayer), "effect"
 // (EffectLayer) or "scene" (the running scene); "*" stands for any one child,
-// the newest (topmost) tried first. A tap is made:
+// the newest (topmost) tried first; "name#tag" is the first child with that
+// name and tag (for children that share a name). A tap is made:
 //   "when": "shown"  once the node exists, it and its ancestors are visible,
 //                    no loading curtain is up, and it has stayed so for
 //                    "after" seconds (default 1: past a popup's scale-in

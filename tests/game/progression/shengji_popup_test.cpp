@@ -10,6 +10,7 @@
 #include "kvt/render/Label.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Node.h"
+#include "progression/GouMaiBuZuView.h"
 #include "progression/ShengJiIconView.h"
 #include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
@@ -224,6 +225,15 @@ TEST_F(Upgrades, OneCoinShortBuysNothingAndKeepsTheDetailOpen) {
   EXPECT_EQ(store().getIntegerForKey("shengjiguidao_zhangjie1_num", -1), -1);
   EXPECT_EQ(store().getIntegerForKey("chengjiu7_num", -1), -1);
   EXPECT_EQ(popup<ShengJiXinXiView>(), detail);
+  // The coin-shortage notice is on top and takes every touch until closed.
+  GouMaiBuZuView* shortage = popup<GouMaiBuZuView>();
+  ASSERT_NE(shortage, nullptr);
+  ASSERT_TRUE(h.tap(detail->getUINode()->getChildByName("quxiao")));
+  h.advance(0.6);
+  EXPECT_EQ(popup<ShengJiXinXiView>(), detail);
+  ASSERT_TRUE(h.tap(shortage->getUINode()->getChildByName("close")));
+  h.advance(0.6);
+  EXPECT_EQ(popup<GouMaiBuZuView>(), nullptr);
   ASSERT_TRUE(h.tap(detail->getUINode()->getChildByName("quxiao")));
   h.advance(0.6);
   EXPECT_EQ(popup<ShengJiXinXiView>(), nullptr);

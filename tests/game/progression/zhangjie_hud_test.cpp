@@ -3,7 +3,9 @@
 // by getIsShengJi) and the achievement celebration.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "kvt/base/Log.h"
 #include "kvt/input/Touch.h"
@@ -11,12 +13,14 @@
 #include "kvt/render/Label.h"
 #include "kvt/scene/Node.h"
 #include "progression/ChengJiuManager.h"
+#include "progression/ChengJiuOpenView.h"
 #include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
 #include "progression/XinXiManager.h"
 #include "progression/ZhangJieView.h"
 #include "progression/ZhangJieXinXiView.h"
 #include "shell/DataManager.h"
+#include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
 #include "shell/SoundManager.h"
@@ -178,9 +182,18 @@ TEST_F(Hud, TheUpgradeButtonOpensTheListAndLosesItsBadge) {
 TEST_F(Hud, ANewAchievementIsCelebratedOnceAndNeverAnEmptyOne) {
   boot();
   ChengJiuManager* c = ChengJiuManager::getInstance();
-  auto celebrated = [](const LogCapture& logs) {
+  // Celebrations opened since the last count; each removes itself 3 s on,
+  // and is held here so that no later one can take its address.
+  std::set<const Node*> seen;
+  std::vector<RefPtr<Node>> keep;
+  auto celebrated = [&](const LogCapture&) {
     int n = 0;
-    for (const std::string& l : logs.lines()) n += l.find("achievement") != std::string::npos;
+    for (Node* e : EffectLayer::getInstance()->getChildren()) {
+      if (!dynamic_cast<ChengJiuOpenView*>(e) || seen.count(e)) continue;
+      seen.insert(e);
+      keep.emplace_back(e);
+      ++n;
+    }
     return n;
   };
   {
