@@ -297,6 +297,55 @@ TEST_F(Serve, ItemsSitOnThePlateByTheirCountAndKind) {
   EXPECT_EQ(slotOf(2)->getChildren().size(), items) << "a full plate draws nothing more";
 }
 
+// A plate taken away inside its rise, or shown again inside its slide, ends
+// at its place in the scene file, never displaced by the stopped move.
+TEST_F(Serve, APlateStoppedInItsRiseOrSlideReturnsToItsPlace) {
+  open(12);
+  until(1.5);
+  Node* plate = view->getPanZi(2);
+  const Vec2 home = plate->getPosition();
+  view->addGuKePanZi(2);
+  h.advance(0.1);  // mid-rise
+  ASSERT_NE(plate->getPosition(), home);
+  view->addGuKePanZiLiKai(2);  // the loss sends the customer away
+  h.advance(0.3);
+  EXPECT_EQ(plate->getPosition(), home);
+  EXPECT_FALSE(plate->isVisible());
+  EXPECT_EQ(plate->getOpacity(), 255);
+
+  view->addGuKePanZi(2);
+  h.advance(0.3);
+  view->addGuKePanZiLiKai(2);
+  h.advance(0.1);  // mid-slide
+  view->addGuKePanZi(2);  // the next customer's plate
+  h.advance(0.3);
+  EXPECT_EQ(plate->getPosition(), home);
+  EXPECT_TRUE(plate->isVisible());
+  EXPECT_EQ(plate->getOpacity(), 255);
+}
+
+// Lessons decide which dish may be picked up.
+TEST_F(Serve, TheTutorialLetsOnlyTheFirstSlotsDishBeDraggedDuringItsLessons) {
+  struct Case {
+    int xinshou;
+    bool first, other;
+  } cases[] = {{3, false, false}, {4, true, false}, {5, true, true}, {16, false, false}, {17, true, false}, {30, true, true}};
+  open(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("main index " + std::to_string(c.xinshou));
+    build(2);
+    until(1.5);
+    XinShouManager::getInstance()->setXinShouIndex(c.xinshou);
+    for (int i : {0, 1}) {
+      h.touchDown(1, at(dish(i)));
+      EXPECT_EQ(dragImage() != nullptr, i == 0 ? c.first : c.other) << "slot " << i;
+      h.touchUp(1, at(dish(i)));
+      h.advance(0.4);
+    }
+    XinShouManager::getInstance()->setXinShouIndex(30);
+  }
+}
+
 // --- goal counters and flights ----------------------------------------------------
 
 TEST_F(Serve, CoinsCountOnEveryLevelAndRaiseTheCoinGoalWithThreeFlyingCoins) {
