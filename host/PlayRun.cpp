@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -83,9 +84,10 @@ class Observer {
       if (dynamic_cast<SUIView*>(c)) see(c);
   }
   void see(kvt::Node* c) {
-    if (_seen.count(c)) return;
-    _seen.insert(c);
-    _seenRefs.emplace_back(c);
+    // A popup freed and a new one made at its address is a new popup.
+    auto seen = _seen.find(c);
+    if (seen != _seen.end() && seen->second.get() == c) return;
+    _seen[c] = kvt::WeakRef<kvt::Node>(c);
     ++_popups;
     announce("popup", c);
   }
@@ -154,8 +156,7 @@ class Observer {
   std::string _out;
   bool _on;
   kvt::WeakRef<kvt::Node> _screen;
-  std::set<const kvt::Node*> _seen;
-  std::vector<kvt::WeakRef<kvt::Node>> _seenRefs;
+  std::map<const kvt::Node*, kvt::WeakRef<kvt::Node>> _seen;
   std::vector<std::shared_ptr<Pending>> _pending;
   int _screens = 0, _popups = 0, _pictures = 0, _counter = 0;
 };

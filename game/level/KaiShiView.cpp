@@ -21,7 +21,7 @@ using namespace kvt;
 
 namespace {
 
-constexpr float kNewFlagScale = 1.8f;
+constexpr float kNewFlagScale = 1.0f;
 constexpr int kTiaoJianLevel = 22;
 
 GUANKA_TYPE chosen() {

@@ -24,7 +24,7 @@ using namespace kvt;
 
 namespace {
 
-constexpr float kNewFlagScale = 1.8f;
+constexpr float kNewFlagScale = 1.0f;
 constexpr int kLastAnalyticsLevel = 30;
 
 GUANKA_TYPE chosen() {

@@ -45,7 +45,7 @@ SimulatedConfig defaultConfig() {
       {"onYinSiZhengCeErTong", method(kVoid)},
       {"onZhen", method(kVoid)},
       {"onExit", method(kVoid)},
-      {"showInterstitial", method(kVoid)},
+      {"showInterstitial", method(kVoid, std::nullopt, {{"onInterstitialCloseComplete", 2.0}})},
       {"showSplash", method(kVoid, std::nullopt, {{"onSplashClose", 2.0}})},
       {"onApp", method(kVoidString)},
       {"onAllInit", method(kVoid, std::nullopt, {{"onRewardVideoSuccess", 1.0}})},
@@ -124,6 +124,21 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
     } else if (key == "appListDelay") {
       if (!v.IsNumber() || v.GetDouble() < 0) return error = "'appListDelay' must be a number >= 0", false;
       c.appListDelay = v.GetDouble();
+    } else if (key == "video") {
+      // The rewarded video's answer: closed after "delay" seconds, watched to
+      // its end or not; the next video loads a second after the close.
+      if (!v.IsObject()) return error = "'video' must be an object", false;
+      double delay = 3.0;
+      bool watched = true;
+      for (auto f = v.MemberBegin(); f != v.MemberEnd(); ++f) {
+        const std::string fk = f->name.GetString();
+        if (fk == "delay" && f->value.IsNumber() && f->value.GetDouble() >= 0) delay = f->value.GetDouble();
+        else if (fk == "watched" && f->value.IsBool()) watched = f->value.GetBool();
+        else return error = "'video' takes \"delay\" (seconds >= 0) and \"watched\" (bool), not '" + fk + "'", false;
+      }
+      c.java["showRewardVideo"] = method(kVoid, std::nullopt,
+                                         {{watched ? "onRewardVideoCloseComplete" : "onRewardVideoClose", delay},
+                                          {"onRewardVideoSuccess", delay + 1.0}});
     } else if (key == "taps") {
       if (!mergeTaps(v, c, error)) return false;
     } else if (key == "java") {

@@ -11,6 +11,8 @@
 //                             "callbacks": [["onZunaLoginEnd", 1.0]] },  callbacks it makes, after
 //                                                                        how many seconds
 //               "<method>": null },                            the method is missing
+//     "video": { "delay": 3.0, "watched": true },                a rewarded video closes after delay
+//                                                               seconds, watched to its end or not
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
 //               { "node": "screen/kaichang/start", "at": 9.0 } ],
 //     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"] }    creative-play kit stages to show
