@@ -21,6 +21,8 @@ constexpr int kTouchId = 7;
 constexpr int kSettleFrames = 60;
 // Frames a finger takes from one place to the next in a drag.
 constexpr int kDragMoves = 6;
+// How long a tapped button is given to close its popup or switch the screen.
+constexpr int kAwaitFrames = 180;
 
 kvt::Director* director() { return kvt::Director::getInstance(); }
 kvt::Node* layer(int index) {
@@ -64,10 +66,12 @@ void collect(kvt::Node* root, const std::string& name, std::vector<kvt::Node*>& 
 }
 
 void dump(const kvt::Node* n, int depth) {
-  if (depth > 12) return;
+  if (depth > 30) return;
   const kvt::Vec2 at = centre(n);
-  std::printf("%*s%s tag %d %s op %d at (%.0f, %.0f) %s\n", depth * 2, "", n->getName().c_str(), n->getTag(),
-              n->isVisible() ? "shown" : "hidden", n->getOpacity(), at.x, at.y, image(n).c_str());
+  auto* label = dynamic_cast<const kvt::Label*>(n);
+  std::printf("%*s%s tag %d %s op %d at (%.0f, %.0f) %s%s\n", depth * 2, "", n->getName().c_str(), n->getTag(),
+              n->isVisible() ? "shown" : "hidden", n->getOpacity(), at.x, at.y, image(n).c_str(),
+              label ? ("'" + label->getString() + "'").c_str() : "");
   for (const kvt::Node* c : n->getChildren()) dump(c, depth + 1);
 }
 
@@ -100,7 +104,7 @@ void Bot::drag(const kvt::Vec2& from, const kvt::Vec2& to, const char* rule) {
 void Bot::back(const char* rule) {
   trace(rule, {});
   _rule = rule;
-  _steps = {{Step::Back, {}, 10}};
+  _steps = {{Step::Back, {}, 60}};
   _next = 0;
 }
 
@@ -149,18 +153,34 @@ void Bot::look() {
   kvt::Node* screen = mainScreen();
   kvt::Node* popup = topPopup();
   if (!settled(screen, popup)) return;
-  if (handRule()) return;
-  if (popup) {
-    if (popupRule(popup)) return;
+  // A button tapped on a popup or a screen between levels is given time to
+  // act: a closing popup still shows for a while, and a second tap would
+  // land on what lies under it.
+  if (_awaitFrames > 0 && screen == _awaitScreen.get() && popup == _awaitPopup.get()) {
+    --_awaitFrames;
     return;
   }
-  if (!screen) return;
-  if (kvt::Node* agree = findShown(screen, "agree")) return tap(centre(agree), "agree");
-  if (kvt::Node* title = findShown(screen, "kaichang")) {
-    if (kvt::Node* start = findShown(title, "start")) return tap(centre(start), "start");
+  _awaitFrames = 0;
+  if (handRule() || (popup && popupRule(popup)) || (!popup && screenRule(screen))) {
+    await(screen, popup);
+    return;
   }
-  if (chapterRule(screen)) return;
-  if (levelRule(screen)) return;
+  if (!popup && screen) levelRule(screen);
+}
+
+void Bot::await(kvt::Node* screen, kvt::Node* popup) {
+  _awaitScreen = screen;
+  _awaitPopup = popup;
+  _awaitFrames = kAwaitFrames;
+}
+
+bool Bot::screenRule(kvt::Node* screen) {
+  if (!screen) return false;
+  if (kvt::Node* agree = findShown(screen, "agree")) return tap(centre(agree), "agree"), true;
+  if (kvt::Node* title = findShown(screen, "kaichang")) {
+    if (kvt::Node* start = findShown(title, "start")) return tap(centre(start), "start"), true;
+  }
+  return chapterRule(screen);
 }
 
 bool Bot::handRule() {
@@ -178,9 +198,13 @@ bool Bot::popupRule(kvt::Node* popup) {
   std::vector<kvt::Node*> prices;
   collect(popup, "jiage", prices);
   if (!prices.empty()) return upgradeRule(popup);
-  if (kvt::Node* buy = findShown(popup, "queding")) return tap(centre(buy), "buy"), true;
+  // One tap on buy per detail popup: one that stays (too few coins) is closed.
+  if (kvt::Node* buy = findShown(popup, "queding"); buy && popup != _boughtIn.get()) {
+    _boughtIn = popup;
+    return tap(centre(buy), "buy"), true;
+  }
   if (kvt::Node* tutorial = findShown(popup, "xiayibu")) return tap(centre(tutorial), "next"), true;
-  for (const char* name : {"agree", "kaishi", "jixu", "chongwan", "close"}) {
+  for (const char* name : {"agree", "kaishi", "jixu", "chongwan", "close", "btn_close"}) {
     if (kvt::Node* b = findShown(popup, name); b && ready(b)) {
       tap(centre(b), name);
       if (onEvent) {
@@ -196,8 +220,10 @@ bool Bot::popupRule(kvt::Node* popup) {
 }
 
 bool Bot::upgradeRule(kvt::Node* list) {
-  kvt::Node* screen = mainScreen();
-  kvt::Node* purse = findShown(screen, "jinbi");
+  // The list's own purse is redrawn at each purchase; the chapter screen's
+  // waits for its coins to fly in.
+  kvt::Node* purse = findShown(list, "jinbi");
+  if (!purse) purse = findShown(mainScreen(), "jinbi");
   const int coins = purse ? number(purse->getChildByName("num")) : 0;
   kvt::Node* pick = nullptr;
   int pickPrice = 0;
@@ -218,6 +244,7 @@ bool Bot::upgradeRule(kvt::Node* list) {
   if (pick && _upgradeTries < 8) {
     ++_upgradeTries;
     ++_upgrades;
+    if (std::getenv("KVT_BOT_TRACE")) std::printf("bot upgrade: coins %d, price %d\n", coins, pickPrice);
     tap(centre(pick), "upgrade");
     return true;
   }
@@ -236,7 +263,8 @@ bool Bot::chapterRule(kvt::Node* screen) {
   kvt::Node* last = nullptr;
   for (kvt::Node* g : groups)
     for (kvt::Node* b : g->getChildren()) {
-      if (!shown(b)) continue;
+      // The other chapters' pages lie beside this one, off the window.
+      if (!shown(b) || !onWindow(centre(b))) continue;
       if (!last || b->getTag() > last->getTag()) last = b;
       if (ready(b) && image(b).find("guoguan.png") != std::string::npos) frontier = b;
     }
@@ -325,7 +353,7 @@ bool Bot::levelRule(kvt::Node* screen) {
   }
   // Nothing to serve: a full counter of dishes nobody wants is cleared.
   kvt::Node* bin = station(screen, "lajitong");
-  if (emptySlots(screen) > 0 || !shown(bin)) return false;
+  if (guests.empty() || emptySlots(screen) > 0 || !shown(bin)) return false;
   for (const Dish& d : dishes)
     if (!useful(d, guests)) return drag(centre(d.node), centre(bin), "bin"), true;
   return false;

@@ -54,6 +54,8 @@ class Bot {
   void back(const char* rule);
   static void trace(const char* rule, const kvt::Vec2& at);
   bool settled(kvt::Node* screen, kvt::Node* popup);
+  void await(kvt::Node* screen, kvt::Node* popup);
+  bool screenRule(kvt::Node* screen);
   bool popupRule(kvt::Node* popup);
   bool handRule();
   bool chapterRule(kvt::Node* screen);
@@ -63,7 +65,9 @@ class Bot {
   std::vector<Step> _steps;
   size_t _next = 0;
   int _waitFrames = 0;
-  kvt::WeakRef<kvt::Node> _screen, _popup;
+  kvt::WeakRef<kvt::Node> _screen, _popup, _boughtIn;
+  kvt::WeakRef<kvt::Node> _awaitScreen, _awaitPopup;
+  int _awaitFrames = 0;
   int _seenFrames = 0;
   std::string _rule;
   int _upgrades = 0;

@@ -1,6 +1,7 @@
 #include "bot/BotRun.h"
 
 #include <cstdio>
+#include <map>
 
 #include "kvt/scene/Node.h"
 #include "kvt/time/Director.h"
@@ -45,7 +46,7 @@ void BotRun::look() {
     _coinsAtStart = purse();
     if (_firstPurse < 0) _firstPurse = purse();
     if (_endPurse >= 0) _spent += _endPurse - purse();
-    _servedBubbles.clear();
+    _bubbles.clear();
     _served = 0;
     _pendingWon = false;
     _nextPicture = now() + kPictureEvery;
@@ -59,19 +60,28 @@ void BotRun::look() {
   }
   for (kvt::Node* c : UiLayer::getInstance()->getChildren())
     if (dynamic_cast<ChengGongView*>(c)) _pendingWon = true;
-  // Customers served: bubbles seen with every item done.
+  // Customers served: a bubble seen with every item done, or gone (the
+  // level removes a completed one at once) while it still had patience.
+  std::map<const GuKeXuQiuView*, Bubble> seen;
   if (kvt::Node* seats = level ? level->getUIChild("guke") : nullptr)
     for (kvt::Node* seat : seats->getChildren())
       for (kvt::Node* c : seat->getChildren())
         if (auto* g = dynamic_cast<GuKeView*>(c))
-          if (GuKeXuQiuView* b = g->getXuQiu(); b && !b->xuQiuList.empty() && !_servedBubbles.count(b)) {
+          if (GuKeXuQiuView* b = g->getXuQiu(); b && !b->xuQiuList.empty()) {
             bool all = true;
             for (const XUQIU_TYPE& item : b->xuQiuList) all = all && item.isDone;
-            if (all) {
-              _servedBubbles.insert(b);
-              ++_served;
-            }
+            Bubble& e = seen[b];
+            e.view = b;
+            e.patience = b->xinQing;
+            e.counted = all;
+            auto old = _bubbles.find(b);
+            const bool before = old != _bubbles.end() && old->second.counted;
+            if (all && !before) ++_served;
+            e.counted = all || before;
           }
+  for (const auto& [b, e] : _bubbles)
+    if (!seen.count(b) && !e.counted && e.patience > 1) ++_served;
+  _bubbles = std::move(seen);
   if (_shoot && now() >= _nextPicture) {
     _nextPicture = now() + kPictureEvery;
     char file[96];

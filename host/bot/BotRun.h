@@ -7,7 +7,7 @@
 // and a summary at the end. The report reads the game's state; the Bot does
 // not. With pictures on, a level being played is pictured every two seconds.
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 
 #include "bot/Bot.h"
@@ -16,6 +16,8 @@
 namespace kvt {
 class Node;
 }
+
+class GuKeXuQiuView;
 
 namespace host {
 
@@ -45,7 +47,12 @@ class BotRun {
   int _coinsAtStart = 0;
   bool _inTry = false;
   bool _pendingEnd = false, _pendingWon = false;
-  std::set<const kvt::Node*> _servedBubbles;
+  struct Bubble {
+    kvt::WeakRef<kvt::Node> view;
+    int patience = 0;
+    bool counted = false;
+  };
+  std::map<const GuKeXuQiuView*, Bubble> _bubbles;
   int _served = 0;
   double _nextPicture = 0;
   int _pictures = 0;

@@ -91,7 +91,7 @@ std::vector<Guest> seatedGuests(kvt::Node* level) {
   for (kvt::Node* seat : seats->getChildren()) {
     for (kvt::Node* guest : seat->getChildren()) {
       kvt::Node* bubble = guest->getChildByName("xuqiu");
-      if (!shown(bubble) || bubble->getNumberOfRunningActions() > 0) continue;
+      if (!shown(bubble)) continue;
       Guest g;
       g.seat = seat->getTag();
       for (const char* group : {"shousi", "tang", "yinliao"}) {
