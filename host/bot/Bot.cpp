@@ -113,7 +113,7 @@ bool Bot::settled(kvt::Node* screen, kvt::Node* popup) {
     _screen = screen;
     _popup = popup;
     _seenFrames = 0;
-    _upgradeTries = 0;
+    _triedRows.clear();
   }
   return ++_seenFrames > kSettleFrames;
 }
@@ -194,10 +194,12 @@ bool Bot::handRule() {
 }
 
 bool Bot::popupRule(kvt::Node* popup) {
-  // The upgrade list: rows with a price.
+  // The upgrade list: rows with an upgrade's picture and a price.
   std::vector<kvt::Node*> prices;
   collect(popup, "jiage", prices);
-  if (!prices.empty()) return upgradeRule(popup);
+  for (kvt::Node* price : prices)
+    if (image(price->getParent()->getChildByName("icon")).find("zhuye/shengji/") != std::string::npos)
+      return upgradeRule(popup);
   // One tap on buy per detail popup: one that stays (too few coins) is closed.
   if (kvt::Node* buy = findShown(popup, "queding"); buy && popup != _boughtIn.get()) {
     _boughtIn = popup;
@@ -234,6 +236,11 @@ bool Bot::upgradeRule(kvt::Node* list) {
     const int p = number(price->getChildByName("num"));
     kvt::Node* frame = price->getParent();
     if (p <= 0 || p > coins || !onWindow(centre(frame))) continue;
+    // A row tapped once in this visit that opened nothing lies outside the
+    // list's scrolled window.
+    bool tried = false;
+    for (const kvt::Vec2& t : _triedRows) tried = tried || t.distance(centre(frame)) < 4;
+    if (tried) continue;
     const bool isChef = image(frame->getChildByName("icon")).find("chushishengji") != std::string::npos;
     if (!pick || (isChef && !chef) || (chef == isChef && p < pickPrice)) {
       pick = frame;
@@ -241,8 +248,8 @@ bool Bot::upgradeRule(kvt::Node* list) {
       chef = isChef;
     }
   }
-  if (pick && _upgradeTries < 8) {
-    ++_upgradeTries;
+  if (pick) {
+    _triedRows.push_back(centre(pick));
     ++_upgrades;
     if (std::getenv("KVT_BOT_TRACE")) std::printf("bot upgrade: coins %d, price %d\n", coins, pickPrice);
     tap(centre(pick), "upgrade");

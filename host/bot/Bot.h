@@ -39,7 +39,7 @@ class Bot {
   const std::string& lastRule() const { return _rule; }
   // The level the bot last chose on the chapter screen (0: none yet).
   int frontier() const { return _frontier; }
-  // Upgrades bought so far.
+  // Upgrade rows tapped so far.
   int upgrades() const { return _upgrades; }
 
  private:
@@ -71,7 +71,7 @@ class Bot {
   int _seenFrames = 0;
   std::string _rule;
   int _upgrades = 0;
-  int _upgradeTries = 0;
+  std::vector<kvt::Vec2> _triedRows;
   int _idleFrames = 0;
   int _frontier = 0;
 };
