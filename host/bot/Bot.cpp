@@ -325,7 +325,10 @@ bool Bot::levelRule(kvt::Node* screen) {
   kvt::Node* plates = station(screen, "panzi");
   if (!plates) return false;
   const std::vector<Dish> dishes = counterDishes(screen);
-  const std::vector<Guest> guests = seatedGuests(screen);
+  std::vector<Guest> guests = seatedGuests(screen);
+  // The customer closest to leaving is served first.
+  std::stable_sort(guests.begin(), guests.end(),
+                   [](const Guest& a, const Guest& b) { return a.patience < b.patience; });
   for (const Guest& g : guests) {
     kvt::Node* plate = plates->getChildByTag(g.seat);
     if (!plate) continue;

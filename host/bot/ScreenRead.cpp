@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "kvt/render/LoadingBar.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Node.h"
 
@@ -94,6 +95,7 @@ std::vector<Guest> seatedGuests(kvt::Node* level) {
       if (!shown(bubble)) continue;
       Guest g;
       g.seat = seat->getTag();
+      if (auto* bar = dynamic_cast<kvt::LoadingBar*>(findShown(bubble, "bar"))) g.patience = bar->getPercent();
       for (const char* group : {"shousi", "tang", "yinliao"}) {
         kvt::Node* items = findShown(bubble, group);
         if (!items) continue;

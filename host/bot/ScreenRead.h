@@ -51,6 +51,7 @@ struct Want {
 };
 struct Guest {
   int seat = 0;
+  float patience = 100;  // the bubble's bar, in percent
   std::vector<Want> wants;
 };
 

@@ -13,6 +13,7 @@
 #include "kvt/input/EventListener.h"
 #include "kvt/input/Touch.h"
 #include "kvt/io/FileUtils.h"
+#include "kvt/render/LoadingBar.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
@@ -128,11 +129,16 @@ class BotRules : public ::testing::Test {
     return d;
   }
   // Seats a customer whose bubble lists these sushi (picture, sauce).
-  void guest(int seat, const std::vector<std::pair<std::string, std::string>>& wants, bool soup = false) {
+  void guest(int seat, const std::vector<std::pair<std::string, std::string>>& wants, bool soup = false,
+             float patience = 100) {
     Node* s = root->getChildByName("guke")->getChildByTag(seat);
     Node* g = at(s, "", 0, 0);
     Node* bubble = at(g, "xuqiu", 0, 150);
     Node* inner = at(at(bubble, "", 0, 0), "xuqiu", 0, 0);
+    LoadingBar* bar = LoadingBar::create();
+    bar->setName("bar");
+    bar->setPercent(patience);
+    inner->addChild(bar);
     Node* sushi = at(inner, "shousi", 0, 0);
     int k = 1;
     for (const auto& [img, sauce] : wants) {
@@ -245,6 +251,17 @@ TEST_F(BotRules, ServesMergesSaucesAndThrowsAwayInThatOrder) {
     // No drag image is up in this tree, so the finger ends on the target.
     EXPECT_TRUE(near(last('u'), where(c.to))) << last('u').x << ", " << last('u').y;
   }
+}
+
+TEST_F(BotRules, TheCustomerClosestToLeavingIsServedFirst) {
+  level();
+  dish(1, kNori + "1.png");
+  guest(1, {{kNori + "1.png", ""}}, false, 80);
+  guest(3, {{kNori + "1.png", ""}}, false, 20);
+  guest(2, {{kNori + "1.png", ""}}, false, 50);
+  play(90);
+  ASSERT_FALSE(touches.empty());
+  EXPECT_TRUE(near(last('u'), bot::centre(plates->getChildByTag(3))));
 }
 
 TEST_F(BotRules, AFullCounterOfUnwantedDishesGoesToTheBinOnlyWhileSomeoneOrders) {
