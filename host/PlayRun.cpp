@@ -21,6 +21,7 @@
 #include "bot/BotRun.h"
 #include "PromoPreview.h"
 #include "KitStage.h"
+#include "ViewOpener.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/net/HttpClient.h"
 #include "promo/AppManager.h"
@@ -410,6 +411,7 @@ int play(const PlayOptions& o) {
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
   ChapterShortcut chapter(outDir);
+  ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
   std::unique_ptr<LevelWatch> levelWatch;
   if (o.level > 0)
@@ -431,6 +433,7 @@ int play(const PlayOptions& o) {
     if (toChapter) chapter.look();
     if (levelWatch) levelWatch->look();
     if (preview) preview->look();
+    opener.look();
     if (bot) {
       bot->look();
       if (bot->done()) break;

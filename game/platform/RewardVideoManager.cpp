@@ -7,6 +7,7 @@
 #include "level/ChengGongView.h"
 #include "level/GuanKaView.h"
 #include "level/ShiBaiView.h"
+#include "platform/KanShiPinView.h"
 #include "platform/RewardVideoLoadingView.h"
 #include "platform/RewardVideoLockView.h"
 #include "platform/SDKManager.h"
@@ -53,6 +54,8 @@ void RewardVideoManager::onRewardVideoClose(bool watched) {
     won->addJiaBei();
   } else if (auto* lost = dynamic_cast<ShiBaiView*>(target.get())) {
     lost->addFuHuo();
+  } else if (auto* kanShiPin = dynamic_cast<KanShiPinView*>(target.get())) {
+    kanShiPin->addKanShiPin();
   } else if (target->getName() == "zidong") {
     if (GuanKaView* level = GuanKaView::getRunning()) level->addAuToShangCai();
   } else {

@@ -84,6 +84,7 @@ void LocalManager::readLocal() {
 
   DailyManager* daily = DailyManager::getInstance();
   daily->setDailyTime(s.getIntegerForKey("dailyTime", 0));
+  daily->setDailyDate(s.getIntegerForKey("dailyDate", 0));
   for (DAILY_TYPE& d : daily->dailyList) d.open = s.getBoolForKey(key("daily", d.day, "_open"), false);
 
   for (CHENGJIU_TYPE& c : ChengJiuManager::getInstance()->chengJiuList)
@@ -164,6 +165,7 @@ void LocalManager::writeLocal_Trophy() {
 void LocalManager::writeLocal_Daily() {
   DailyManager* daily = DailyManager::getInstance();
   store().setIntegerForKey("dailyTime", daily->getDailyTime());
+  store().setIntegerForKey("dailyDate", daily->getDailyDate());
   for (const DAILY_TYPE& d : daily->dailyList) store().setBoolForKey(key("daily", d.day, "_open"), d.open);
 }
 

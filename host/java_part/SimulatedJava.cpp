@@ -94,6 +94,19 @@ bool mergeTaps(const rapidjson::Value& v, SimulatedConfig& c, std::string& error
   return true;
 }
 
+bool mergeOpens(const rapidjson::Value& v, SimulatedConfig& c, std::string& error) {
+  if (!v.IsArray()) return error = "'open' must be an array", false;
+  c.opens.clear();
+  for (const auto& o : v.GetArray()) {
+    const std::string at = "open[" + std::to_string(c.opens.size()) + "]";
+    if (!o.IsObject() || !o.HasMember("view") || !o["view"].IsString() || !o.HasMember("at") || !o["at"].IsNumber() ||
+        o["at"].GetDouble() < 0 || o.MemberCount() != 2)
+      return error = at + " must be {\"view\": name, \"at\": seconds}", false;
+    c.opens.push_back({o["view"].GetString(), o["at"].GetDouble()});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error) {
@@ -141,6 +154,8 @@ bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error
                                           {"onRewardVideoSuccess", delay + 1.0}});
     } else if (key == "taps") {
       if (!mergeTaps(v, c, error)) return false;
+    } else if (key == "open") {
+      if (!mergeOpens(v, c, error)) return false;
     } else if (key == "java") {
       if (!v.IsObject()) return error = "'java' must be an object", false;
       for (auto j = v.MemberBegin(); j != v.MemberEnd(); ++j) {

@@ -15,8 +15,9 @@
 //                                                               seconds, watched to its end or not
 //     "taps": [ { "node": "screen/*/di/agree", "when": "shown", "after": 1 },
 //               { "node": "screen/kaichang/start", "at": 9.0 } ],
-//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"] }    creative-play kit stages to show
+//     "kit": ["tuse", "shua", "chi", "tool", "zhuangban"],     creative-play kit stages to show
 //                                                              for pictures (host/KitStage.h)
+//     "open": [ { "view": "map", "at": 9.0 } ] }                 views no screen opens (host/ViewOpener.h)
 // Entries are merged over the defaults (defaultConfig()); "taps" replaces the
 // default list, which is empty.
 //
@@ -59,6 +60,11 @@ struct ScriptedTap {
   double after = 1.0;
 };
 
+struct OpenedView {
+  std::string view;
+  double at = 0;
+};
+
 struct SimulatedConfig {
   std::map<std::string, std::optional<JavaMethod>> java;  // nullopt: missing
   std::map<std::string, bool> boolSettings;
@@ -70,6 +76,7 @@ struct SimulatedConfig {
   // default when that is off).
   std::optional<std::string> promoHost;
   std::vector<std::string> kitStages;
+  std::vector<OpenedView> opens;
 };
 
 // The Java helper class every game call goes to.

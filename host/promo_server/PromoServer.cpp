@@ -42,7 +42,8 @@ bool parsePromoFault(const std::string& word, PromoFault& out) {
   static const std::map<std::string, PromoFault> words = {
       {"none", PromoFault::None},       {"fail", PromoFault::Fail},        {"stall", PromoFault::Stall},
       {"badjson", PromoFault::BadJson}, {"noapps", PromoFault::NoApps},    {"empty", PromoFault::EmptyList},
-      {"badicon", PromoFault::BadIcon}, {"huge", PromoFault::HugeIcon}};
+      {"badicon", PromoFault::BadIcon}, {"huge", PromoFault::HugeIcon},
+      {"nodata", PromoFault::NoData},   {"nocontent", PromoFault::NoContent}};
   auto it = words.find(word);
   if (it == words.end()) return false;
   out = it->second;
@@ -67,6 +68,8 @@ bool PromoServer::loadFixtures(const std::string& dir, std::string& error) {
     error = file.string() + ": not an object with a \"lists\" object";
     return false;
   }
+  // The policy page is optional: without one the service serves a line.
+  if (!readFile(std::filesystem::path(dir) / "policy.html", _policyHtml)) _policyHtml = "<p>Privacy policy</p>";
   _lists.clear();
   for (auto m = doc["lists"].MemberBegin(); m != doc["lists"].MemberEnd(); ++m) {
     const int type = std::atoi(m->name.GetString());
@@ -240,6 +243,50 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
     res.set_content(bytes, "image/png");
   });
 
+  s.Get("/port/api/protocal", [this](const httplib::Request& req, httplib::Response& res) {
+    PromoFault fault;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      fault = takeFault(_policyFaults, "");
+    }
+    if (req.get_param_value("p_type") != "1" && fault == PromoFault::None) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+      return;
+    }
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    w.StartObject();
+    w.Key("code");
+    w.Int(0);
+    w.Key("data");
+    w.StartObject();
+    w.Key("p_content");
+    w.String(_policyHtml.data(), static_cast<rapidjson::SizeType>(_policyHtml.size()));
+    w.EndObject();
+    w.EndObject();
+    switch (fault) {
+      case PromoFault::Fail:
+        res.status = 500;
+        res.set_content("policy service failed", "text/plain");
+        return;
+      case PromoFault::Stall:
+        hold();
+        res.status = 503;
+        res.set_content("released", "text/plain");
+        return;
+      case PromoFault::BadJson: {
+        std::string body = out.GetString();
+        body.resize(body.size() / 2);
+        res.set_content(body, "application/json");
+        return;
+      }
+      case PromoFault::NoData: res.set_content("{\"code\":0}", "application/json"); return;
+      case PromoFault::NoContent: res.set_content("{\"code\":0,\"data\":{}}", "application/json"); return;
+      default: res.set_content(out.GetString(), "application/json"); return;
+    }
+  });
+
   s.Get("/port/api/appDown", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("{\"code\":0}", "application/json");
   });
@@ -282,10 +329,16 @@ void PromoServer::setIconFault(const std::string& file, PromoFault fault, int ti
   _iconFaults[file] = {fault, times};
 }
 
+void PromoServer::setPolicyFault(PromoFault fault, int times) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _policyFaults[""] = {fault, times};
+}
+
 void PromoServer::clearFaults() {
   std::lock_guard<std::mutex> lock(_mutex);
   _listFaults.clear();
   _iconFaults.clear();
+  _policyFaults.clear();
 }
 
 void PromoServer::releaseStalls() {

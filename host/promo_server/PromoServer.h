@@ -14,7 +14,10 @@
 // {base}/icons/<icon>.
 //
 // Routes: GET /port/api/appList?type=T&source_id=4 (the list of type T as
-// {"code":0,"data":{"apps":[...]}}), GET /icons/<file>, GET /port/api/appDown.
+// {"code":0,"data":{"apps":[...]}}), GET /icons/<file>, GET /port/api/appDown,
+// GET /port/api/protocal?p_type=1 (the privacy policy as
+// {"code":0,"data":{"p_content":"<p>...</p>"}}, its HTML read from
+// "policy.html" in the fixture folder).
 //
 // Faults, for tests: each list type and each icon file (or every icon) can be
 // told to answer the next `times` requests (-1: every one) with a fault.
@@ -45,10 +48,12 @@ enum class PromoFault {
   EmptyList,  // "apps": []
   BadIcon,    // bytes that are no picture
   HugeIcon,   // a body far over any icon's size (kHugeIconBytes)
+  NoData,     // policy: {"code":0}, the "data" member missing
+  NoContent,  // policy: {"code":0,"data":{}}, "p_content" missing
 };
 
-// "fail", "stall", "badjson", "noapps", "empty", "badicon", "huge"; false for
-// an unknown word.
+// "fail", "stall", "badjson", "noapps", "empty", "badicon", "huge", "nodata",
+// "nocontent"; false for an unknown word.
 bool parsePromoFault(const std::string& word, PromoFault& out);
 
 class PromoServer {
@@ -77,6 +82,9 @@ class PromoServer {
   void setListFault(int type, PromoFault fault, int times = -1);
   // The same for one icon file, or for every icon when `file` is empty.
   void setIconFault(const std::string& file, PromoFault fault, int times = -1);
+  // The next `times` policy requests get `fault` (Fail, Stall, BadJson,
+  // NoData, NoContent).
+  void setPolicyFault(PromoFault fault, int times = -1);
   void clearFaults();
   // Lets every held request go (its connection is closed without an answer).
   void releaseStalls();
@@ -113,6 +121,8 @@ class PromoServer {
   bool _stopping = false;
   std::map<std::string, FaultRule> _listFaults;  // key: the type in decimal
   std::map<std::string, FaultRule> _iconFaults;  // key: the file, "" for all
+  std::map<std::string, FaultRule> _policyFaults;  // one key, ""
+  std::string _policyHtml;
   std::vector<std::string> _requests;
   int _iconsInFlight = 0;
   int _maxIconsInFlight = 0;

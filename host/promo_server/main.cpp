@@ -1,7 +1,7 @@
 // promo_server: the publisher's web service on loopback, for trying the
 // cross-promotion panels by hand.
 //   promo_server [--fixtures DIR] [--icons DIR] [--port N]
-//                [--list-fault TYPE:WORD] [--icon-fault FILE:WORD]
+//                [--list-fault TYPE:WORD] [--icon-fault FILE:WORD] [--policy-fault WORD]
 // WORD is one of fail, stall, badjson, noapps, empty, badicon, huge; an icon
 // fault for every icon is given as "*:WORD". It prints its address and runs
 // until interrupted.
@@ -21,7 +21,7 @@ void onSignal(int) { stopRequested = 1; }
 int usage() {
   std::fprintf(stderr,
                "usage: promo_server [--fixtures DIR] [--icons DIR] [--port N] [--list-fault TYPE:WORD]\n"
-               "                    [--icon-fault FILE:WORD]\n");
+               "                    [--icon-fault FILE:WORD] [--policy-fault WORD]\n");
   return 2;
 }
 
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     host::PromoFault fault;
   };
   std::vector<Fault> faults;
+  host::PromoFault policyFault = host::PromoFault::None;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     if (a == "--fixtures") fixtures = v;
     else if (a == "--icons") icons = v;
     else if (a == "--port") port = std::atoi(v.c_str());
+    else if (a == "--policy-fault" && host::parsePromoFault(v, policyFault)) continue;
     else if ((a == "--list-fault" || a == "--icon-fault") && splitFault(v, f.key, f.fault)) {
       f.list = a == "--list-fault";
       faults.push_back(f);
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     if (f.list) server.setListFault(std::atoi(f.key.c_str()), f.fault);
     else server.setIconFault(f.key == "*" ? "" : f.key, f.fault);
   }
+  if (policyFault != host::PromoFault::None) server.setPolicyFault(policyFault);
   std::printf("promo server: %s\n", server.baseUrl().c_str());
   std::fflush(stdout);
   std::signal(SIGINT, onSignal);

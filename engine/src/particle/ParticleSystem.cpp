@@ -35,7 +35,7 @@ constexpr Range kColorVariance{-1, 1};
 constexpr Range kSize{0, 1000};              // pixels
 constexpr Range kSizeVariance{-1000, 1000};
 constexpr Range kEndSize{-1, 1000};          // -1 (or below): the start size
-constexpr Range kPositionType{-1e9, 1e9};     // 1 relative, 2 grouped, any other free
+constexpr Range kPositionType{-1000, 1000};  // 1 relative, 2 grouped, any other free
 
 // Reads one number of the file, brought into `range`; a value out of range or
 // not a number is logged with the file's name.

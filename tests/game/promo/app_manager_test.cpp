@@ -89,10 +89,16 @@ TEST_F(Lists, AFailedRequestIsSentAgainAfterAWaitThatDoubles) {
     ASSERT_FALSE(apps()->xinReady);
     // Nothing goes out before the wait is over, and the tag is free meanwhile.
     EXPECT_FALSE(AppManager::ishadValueFromVector(apps()->listTags, "http_xin_app"));
+    // Every earlier reply is in, so the server has counted every request.
+    const int sent = rig.server.count("/port/api/appList?type=2");
     rig.h.advance(wait - 0.05);
     EXPECT_EQ(client.pendingCount(), 0u) << "sent before " << wait << " s";
+    EXPECT_EQ(rig.server.count("/port/api/appList?type=2"), sent) << "sent before " << wait << " s";
     rig.h.advance(0.1);
-    EXPECT_EQ(client.pendingCount(), 1u) << "not sent after " << wait << " s";
+    // Sent once the wait is over: still in flight or, on a slow machine,
+    // already answered within those frames; either way the server saw it.
+    EXPECT_TRUE(rig.pump([&] { return rig.server.count("/port/api/appList?type=2") == sent + 1; }))
+        << "not sent after " << wait << " s";
   }
   ASSERT_TRUE(rig.pump([&] { return apps()->xinReady; }));
   EXPECT_EQ(rig.server.count("/port/api/appList?type=2"), 4);

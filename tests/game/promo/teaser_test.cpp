@@ -9,6 +9,7 @@
 #include "promo/AddMoreView.h"
 #include "promo/MoreGamesBtnView.h"
 #include "promo/MoreGamesView.h"
+#include "shell/ButtonLayer.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
@@ -140,6 +141,9 @@ std::string iconOf(MoreGamesView* b) {
 }
 
 TEST_F(Teaser, TheIconCountsTwoToSevenThenOneAndTwoButtonsShareTheCounter) {
+  // The global button layer carries a button of its own that moves the
+  // counter too; this test counts the steps of its two.
+  if (Node* layers = ButtonLayer::getInstance()->getMoreGamesView()) layers->removeFromParent();
   MoreGamesView* b = MoreGamesView::create();
   GameHarness::scene()->addChild(b);
   EXPECT_EQ(iconOf(b), "moregames/1.png");

@@ -191,13 +191,21 @@ TEST_F(ScreenSwitch, ASecondSwitchDuringTheCurtainCancelsTheFirstsSteps) {
   EXPECT_EQ(screens()->currentScene, LOGO_SCENE);
 }
 
-TEST_F(ScreenSwitch, EverySwitchHidesTheNextButtonAtOnce) {
-  for (bool loading : {false, true}) {
-    SCOPED_TRACE(loading ? "with the curtain" : "without");
+TEST_F(ScreenSwitch, EverySwitchHidesTheNextButtonAtOnceAndTheBuildShowsItOffTheMap) {
+  struct Case {
+    int scene;
+    bool loading;
+  };
+  for (const Case c : {Case{HOME_SCENE, false}, Case{HOME_SCENE, true}, Case{MAP_SCENE, false}, Case{MAP_SCENE, true}}) {
+    SCOPED_TRACE(std::to_string(c.scene) + (c.loading ? " with the curtain" : " without"));
     ButtonLayer::getInstance()->setNextVisible(true);
-    screens()->changeScene(HOME_SCENE, loading);
-    EXPECT_FALSE(ButtonLayer::getInstance()->getNextVisible());
+    screens()->changeScene(c.scene, c.loading);
+    // The switch hides it at once; the new screen's build (at once without
+    // the curtain) shows it again everywhere but on the map.
+    if (c.loading) EXPECT_FALSE(ButtonLayer::getInstance()->getNextVisible());
     h.advance(2);
+    EXPECT_EQ(ButtonLayer::getInstance()->getNextVisible(), c.scene != MAP_SCENE);
+    EXPECT_FALSE(ButtonLayer::getInstance()->isVisible());
   }
 }
 
