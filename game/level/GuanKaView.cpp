@@ -105,8 +105,7 @@ constexpr float kDragScale = 1.2f;
 // video routing pays it through addAuToShangCai.
 void openZiDongVideo(Node* button) {
   RewardVideoManager::getInstance()->setOpenLock(button);
-  SDKManager* sdk = SDKManager::getInstance();
-  if (sdk->isRewardVideoLoader()) sdk->showRewardVideo();
+  RewardVideoManager::getInstance()->onRewardVideoOpen();
 }
 }  // namespace
 

@@ -104,6 +104,7 @@ void JieShaoView::addJieShao(const std::string& text, Node* node) {
 }
 
 void JieShaoView::onPause() {
+  // The level's pause also cancels a drag in progress.
   if (GuanKaView* level = GuanKaView::getRunning()) level->onPause(true);
 }
 

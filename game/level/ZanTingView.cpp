@@ -45,6 +45,7 @@ void ZanTingView::onRun() {
   }
   addIcon();
   SoundManager::getInstance()->pauseAllEffect();
+  // The level's pause also cancels a drag in progress.
   if (GuanKaView* level = GuanKaView::getRunning()) level->onPause(true);
   WeakRef<ZanTingView> self(this);
   runAction(Sequence::create(DelayTime::create(kXinShouDelay), CallFunc::create([self] {

@@ -54,8 +54,8 @@ void RewardVideoManager::onRewardVideoClose(bool watched) {
     won->addJiaBei();
   } else if (auto* lost = dynamic_cast<ShiBaiView*>(target.get())) {
     lost->addFuHuo();
-  } else if (auto* kanShiPin = dynamic_cast<KanShiPinView*>(target.get())) {
-    kanShiPin->addKanShiPin();
+  } else if (auto* coins = dynamic_cast<KanShiPinView*>(target.get())) {
+    coins->addKanShiPin();
   } else if (target->getName() == "zidong") {
     if (GuanKaView* level = GuanKaView::getRunning()) level->addAuToShangCai();
   } else {

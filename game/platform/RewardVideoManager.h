@@ -8,8 +8,8 @@
 // UiLayer blocks every touch. When the Java part reports it closed, the
 // spinner goes and, when it was watched to the end, the target is paid by its
 // kind: a won level's popup doubles its coins, a lost level's popup revives
-// the level, the node "zidong" serves every open order, any other node loses
-// its video lock 0.2 s later.
+// the level, the video-coins popup pays its coins, the node "zidong" serves
+// every open order, any other node loses its video lock 0.2 s later.
 //
 // The target is held weakly and taken out before it is paid: a popup closed
 // before the Java part answers leaves nothing to call, and a repeated or late
@@ -64,7 +64,7 @@ class RewardVideoManager {
   void addIconLock(ListIconView* icon);
   void addNodeLock(kvt::Node* node, float heightFactor);
   void onClickIconLock(ListIconView* icon);
-  void onClickNodeLock(kvt::Node* node, bool unused);
+  void onClickNodeLock(kvt::Node* node, bool unused = false);
   // Opens every entry with that name and number.
   void setCurrentOpen(const std::string& name, int num);
   // The game ships no video locks: the table stays empty.

@@ -1,7 +1,8 @@
-// Level 2 played through the harness as a player would: opened from the
+// Level 2 played through the harness by touches alone: opened from the
 // chapter screen through its start popup, lost, revived by a watched video,
-// won, its coins doubled by a second video; then the coins, the passed flag
-// and the new frontier in the store and on the chapter screen.
+// won by serving with drags, its coins doubled by a second video; then the
+// coins, the passed flag and the new frontier in the store and on the
+// chapter screen.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,19 +29,14 @@
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
 #include "shell/UiLayer.h"
+#include "game/level/TouchPlayer.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
-using kvt_test::GameHarness;
 
+namespace kvt_test {
 namespace {
 
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
 template <class T>
 T* screen() {
   return dynamic_cast<T*>(MainLayer::getInstance()->getUINode());
@@ -52,7 +48,7 @@ bool curtainUp() {
 }
 Node* button(BaseView* p, const char* name) { return p && p->getUINode() ? p->getUINode()->getChildByName(name) : nullptr; }
 
-class LevelTwo : public ::testing::Test {
+class LevelTwo : public TouchPlayer {
  protected:
   // Frame by frame until `done` holds; false after `limit` seconds.
   template <class F>
@@ -63,22 +59,16 @@ class LevelTwo : public ::testing::Test {
     }
     return done();
   }
-  // Every open order item of every seated customer handed over, as the
-  // counter does when the player drops a dish on the seat.
-  void serveAll(GuanKaView* level) {
-    Node* seats = level->getUIChild("guke");
-    if (!seats) return;
-    for (Node* seat : seats->getChildren()) {
-      if (seat->getChildren().empty()) continue;
-      auto* guest = dynamic_cast<GuKeView*>(seat->getChildren()[0]);
-      auto* bubble = guest ? dynamic_cast<GuKeXuQiuView*>(guest->getChildByName("xuqiu")) : nullptr;
-      if (!bubble || !bubble->isVisible()) continue;
-      const std::vector<XUQIU_TYPE> wanted = bubble->xuQiuList;
-      for (const XUQIU_TYPE& x : wanted)
-        if (!x.isDone) level->decodeShiWu(seat->getTag(), x.caiStyle, x.jiangStyle);
+  // Plays (one drag at a time) until `stop` holds; false after `limit`.
+  template <class F>
+  bool playUntil(F stop, double limit) {
+    const double end = now() + limit;
+    while (now() < end) {
+      if (stop()) return true;
+      if (!playStep()) h.frames(1);
     }
+    return stop();
   }
-  GameHarness h;
 };
 
 TEST_F(LevelTwo, LostRevivedWonAndDoubled) {
@@ -104,18 +94,15 @@ TEST_F(LevelTwo, LostRevivedWonAndDoubled) {
   ASSERT_TRUE(h.tap(button(popup<KaiShiView>(), "kaishi")));
   ASSERT_TRUE(until([] { return screen<GuanKaView>() && !curtainUp(); }, 5));
   GuanKaView* level = screen<GuanKaView>();
+  view = level;
+  built = now();
   ASSERT_EQ(GuanKaManager::getInstance()->getXuanZeGuanKa(), 2);
 
   // Of three customers only the first is served: 20 coins are not reached,
   // lost, with a revive offered.
   GuanKaXinXiView* bar = level->guanKaXinXiView;
-  ASSERT_TRUE(until(
-      [&] {
-        if (popup<ShiBaiView>()) return true;
-        if (bar->getJinBi() == 0) serveAll(level);
-        return false;
-      },
-      120));
+  ASSERT_TRUE(playUntil([&] { return bar->getJinBi() > 0; }, 60)) << "the first customer paid";
+  ASSERT_TRUE(until([] { return popup<ShiBaiView>() != nullptr; }, 120));
   ASSERT_GT(bar->getJinBi(), 0);
   ASSERT_LT(bar->getJinBi(), 20);
   ShiBaiView* lost = popup<ShiBaiView>();
@@ -132,14 +119,13 @@ TEST_F(LevelTwo, LostRevivedWonAndDoubled) {
 
   // Two more customers, served: won. Once the last has come, chance is
   // stubbed so that the double offer shows.
-  ASSERT_TRUE(until(
+  ASSERT_TRUE(playUntil(
       [&] {
-        if (popup<ChengGongView>() || popup<ShiBaiView>()) return true;
         if (bar->zongNum == 0) GameRand::setSource([] { return 0; });
-        serveAll(level);
-        return false;
+        return popup<ChengGongView>() || popup<ShiBaiView>();
       },
       120));
+  EXPECT_GT(served, 0) << "served by drags";
   GameRand::setSource({});
   ChengGongView* won = popup<ChengGongView>();
   ASSERT_NE(won, nullptr) << "coins " << bar->getJinBi();
@@ -169,3 +155,4 @@ TEST_F(LevelTwo, LostRevivedWonAndDoubled) {
 }
 
 }  // namespace
+}  // namespace kvt_test

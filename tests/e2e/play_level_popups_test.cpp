@@ -17,7 +17,7 @@ namespace {
 class PlayLevelPopups : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_popups_" + std::to_string(::getpid()) + "_" +
+    root = fs::temp_directory_path() / ("kvt_play_level_popups_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);

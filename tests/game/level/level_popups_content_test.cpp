@@ -115,6 +115,12 @@ TEST_F(PopupContent, ThePausePopupHasRowsForEveryLevelsChains) {
   }
 }
 
+TEST_F(PopupContent, TheVideoFailNoticeHasItsOkButton) {
+  RefPtr<Node> root = load("rewardvideo/videofail.csb");
+  ASSERT_NE(root.get(), nullptr);
+  expectKind<Sprite>(root.get(), "ok", "rewardvideo/videofail.csb");
+}
+
 TEST_F(PopupContent, TheImagesAndFireworksThePopupsNameShip) {
   for (const char* image : {"rewardvideo/video_loading.png", "lock_ad.png", "PNG/zhuye/shibai_2/X.png",
                             "PNG/zhuye/zanting/hui.png", "common/hui.png"}) {

@@ -494,9 +494,13 @@ TEST_F(Popups, GiveUpGoesToTheChapterScreenWithoutReward) {
 }
 
 TEST_F(Popups, ThePauseLessonRunsFifteenSixteenSeventeen) {
-  open(3, 15);
-  ZanTingView* p = ZanTingView::create();
-  UiLayer::getInstance()->addSUINode(p);
+  open(3, 14);
+  until(2);
+  // The HUD's pause button moves the tutorial to 15 and opens the popup.
+  ASSERT_TRUE(h.tap(bar()->getUINode()->getChildByName("zanting")));
+  EXPECT_EQ(XinShouManager::getInstance()->getXinShouIndex(), 15);
+  ZanTingView* p = popup<ZanTingView>();
+  ASSERT_NE(p, nullptr);
   h.advance(1.9);
   EXPECT_EQ(XinShouManager::getInstance()->getXinShouIndex(), 15);
   h.advance(0.2);

@@ -11,6 +11,7 @@
 #include "kvt/time/Director.h"
 #include "level/KaiShiView.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/RewardVideoFailView.h"
 #include "platform/RewardVideoLoadingView.h"
 #include "platform/RewardVideoManager.h"
 #include "shell/EffectLayer.h"
@@ -127,14 +128,36 @@ TEST_F(Videos, AWatchedVideoPaysItsTargetByKind) {
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE);
 }
 
-TEST_F(Videos, TheZiDongTargetIsNoLockAndServesOnlyOnALevel) {
-  openLevel();
-  Node* zidong = lockedNode("zidong", 7);
+TEST_F(Videos, TheZiDongTargetServesEveryOpenOrderOnlyOnALevel) {
+  openLevel(3);
+  // A customer seated with an open order.
+  ASSERT_GE(when([&] {
+              for (GuKeView* g : view->guKeList)
+                if (g->getXuQiu()) return true;
+              return false;
+            }, 20),
+            0);
+  RefPtr<GuKeXuQiuView> bubble(view->guKeList.front()->getXuQiu());
+  ASSERT_FALSE(bubble->xuQiuList.empty());
+  Node* zidong = view->getUIChild("zidong");
+  ASSERT_NE(zidong, nullptr);
+  const int uses = view->ziDongNum;
   ask(zidong);
+  EXPECT_NE(spinner(), nullptr);
+  NativeCallbacks::onRewardVideoCloseComplete();
+  EXPECT_EQ(view->ziDongNum, uses - 1);
+  for (const XUQIU_TYPE& x : bubble->xuQiuList) EXPECT_TRUE(x.isDone);
+
+  // Off the level screen a "zidong" target pays nothing.
+  RefPtr<Node> elsewhere(Node::create());
+  elsewhere->setName("zidong");
+  ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
+  UiLayer::getInstance()->addChild(elsewhere.get());
+  NativeCallbacks::onRewardVideoSuccess();
+  ask(elsewhere.get());
   NativeCallbacks::onRewardVideoCloseComplete();
   h.advance(0.5);
-  EXPECT_NE(zidong->getChildByName(RewardVideoManager::kLockName), nullptr) << "no lock opening for the serving button";
-  EXPECT_TRUE(videos()->getNodeIsLock(zidong));
+  EXPECT_EQ(spinner(), nullptr);
 }
 
 TEST_F(Videos, AnyOtherTargetLosesItsLockAFifthOfASecondLater) {
@@ -260,6 +283,20 @@ TEST_F(Videos, TheLoadingCurtainTakesTouchesAheadOfEveryPopup) {
   h.advance(0.3);
   ASSERT_TRUE(h.tap(start->getUINode()->getChildByName("kaishi")));
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE) << "the start button under the curtain is dead";
+}
+
+TEST_F(Videos, TheFailNoticeClosesOnOkOnlyAndScalesForTheGamesSize) {
+  open(3);
+  RewardVideoFailView* notice = RewardVideoFailView::create();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(notice->getUINode(), nullptr);
+  EXPECT_FLOAT_EQ(notice->getUINode()->getScale(), ScreenManager::getInstance()->getScreenSmallScale(680, 1210));
+  UiLayer::getInstance()->addSUINode(notice);
+  h.advance(0.6);
+  h.tap(Vec2(40, 40));
+  EXPECT_EQ(popup<RewardVideoFailView>(), notice);
+  ASSERT_TRUE(h.tap(notice->getUINode()->getChildByName("ok")));
+  EXPECT_EQ(popup<RewardVideoFailView>(), nullptr);
 }
 
 }  // namespace
