@@ -209,11 +209,6 @@ bool Bot::popupRule(kvt::Node* popup) {
   for (const char* name : {"agree", "kaishi", "jixu", "chongwan", "close", "btn_close"}) {
     if (kvt::Node* b = findShown(popup, name); b && ready(b)) {
       tap(centre(b), name);
-      if (onEvent) {
-        if (std::string(name) == "kaishi") onEvent(Event::LevelStarted);
-        if (std::string(name) == "jixu") onEvent(Event::LevelWon);
-        if (std::string(name) == "chongwan") onEvent(Event::LevelLost);
-      }
       return true;
     }
   }
@@ -275,10 +270,7 @@ bool Bot::chapterRule(kvt::Node* screen) {
       if (!last || b->getTag() > last->getTag()) last = b;
       if (ready(b) && image(b).find("guoguan.png") != std::string::npos) frontier = b;
     }
-  if (frontier) {
-    _frontier = frontier->getTag();
-    return tap(centre(frontier), "level"), true;
-  }
+  if (frontier) return tap(centre(frontier), "level"), true;
   kvt::Node* turn = findShown(screen, last && ready(last) ? "xiayiye" : "shangyiye");
   if (turn && ready(turn)) return tap(centre(turn), "page"), true;
   return false;

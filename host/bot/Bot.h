@@ -12,9 +12,12 @@
 //   title  tap start;
 //   chapter  buy upgrades (chef's speed first, then the cheapest one it can
 //          afford), then tap the frontier level, turning pages towards it;
-//   level  serve the seated customers from the counter and the stations,
-//          merge, put sauce on, throw away what blocks the counter.
-#include <functional>
+//   level  serve the seated customers, the one with the least patience
+//          first, from the counter and the stations; merge up to a wanted
+//          tier, put sauce on, throw away what blocks a full counter.
+//
+// KVT_BOT_TRACE=1 prints each rule followed; KVT_BOT_DUMP=<seconds> prints
+// the node tree as the bot reads it at that simulated time.
 #include <string>
 #include <vector>
 
@@ -29,16 +32,10 @@ namespace bot {
 
 class Bot {
  public:
-  // What the bot just did, for the run's report and the tests.
-  enum class Event { LevelStarted, LevelWon, LevelLost };
-  std::function<void(Event)> onEvent;
-
   // Once per frame, after the engine's frame.
   void look();
   // The last rule the bot followed ("" before the first).
   const std::string& lastRule() const { return _rule; }
-  // The level the bot last chose on the chapter screen (0: none yet).
-  int frontier() const { return _frontier; }
   // Upgrade rows tapped so far.
   int upgrades() const { return _upgrades; }
 
@@ -72,8 +69,6 @@ class Bot {
   std::string _rule;
   int _upgrades = 0;
   std::vector<kvt::Vec2> _triedRows;
-  int _idleFrames = 0;
-  int _frontier = 0;
 };
 
 }  // namespace bot
