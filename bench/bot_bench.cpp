@@ -81,6 +81,8 @@ struct BusyLevel {
   kvt_test::GameHarness h;
   bot::Bot player;
   bool ready = false;
+  // What the busy frame holds, reported with the figures.
+  double seated = 0, orders = 0, emptySlots = 0, cooking = 0, effects = 0;
 
   BusyLevel() {
     h.storeBool("yinsi_agree", true);
@@ -113,6 +115,13 @@ struct BusyLevel {
       player.look();
       ready = level && seated() == 3 && EffectLayer::getInstance()->getChildren().size() >= 3;
     }
+    if (!level) return;
+    kvt::Node* pot = level->getUIChild("tangguo");
+    this->seated = seated();
+    orders = static_cast<double>(bot::seatedGuests(level.get()).size());
+    emptySlots = bot::emptySlots(level.get());
+    cooking = pot && pot->getOpacity() == bot::kBusy ? 1 : 0;
+    effects = static_cast<double>(EffectLayer::getInstance()->getChildren().size());
   }
 };
 
@@ -128,6 +137,11 @@ void BM_BusyLevelFrameLogic(benchmark::State& state) {
   kvt::Director* d = kvt::Director::getInstance();
   for (auto _ : state) d->step(1.0 / 60);
   state.counters["frame_budget_us"] = 16667;
+  state.counters["seated"] = busy.seated;
+  state.counters["open_orders"] = busy.orders;
+  state.counters["empty_slots"] = busy.emptySlots;
+  state.counters["pot_cooking"] = busy.cooking;
+  state.counters["effect_nodes"] = busy.effects;
 }
 // One second of the busy level, frame by frame.
 BENCHMARK(BM_BusyLevelFrameLogic)->Iterations(60)->Unit(benchmark::kMicrosecond);
