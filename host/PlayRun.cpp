@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "LevelWatch.h"
+#include "bot/BotRun.h"
 #include "PromoPreview.h"
 #include "KitStage.h"
 #include "ViewOpener.h"
@@ -68,7 +70,7 @@ bool curtainUp() {
 // opening animation is over.
 class Observer {
  public:
-  explicit Observer(std::string outDir) : _out(std::move(outDir)) {}
+  explicit Observer(std::string outDir, bool pictures = true) : _out(std::move(outDir)), _on(pictures) {}
 
   void look() {
     kvt::Node* screen = MainLayer::getInstance()->getUINode();
@@ -146,7 +148,7 @@ class Observer {
   void shoot(const std::shared_ptr<Pending>& p) {
     if (p->done) return;
     p->done = true;
-    if (!p->node) return;  // gone before its picture
+    if (!p->node || !_on) return;  // gone before its picture, or no pictures wanted
     if (kvt::Director::getInstance()->snapshot(p->path)) {
       ++_pictures;
       std::printf("picture: %s\n", p->path.c_str());
@@ -154,6 +156,7 @@ class Observer {
   }
 
   std::string _out;
+  bool _on;
   kvt::WeakRef<kvt::Node> _screen;
   std::map<const kvt::Node*, kvt::WeakRef<kvt::Node>> _seen;
   std::vector<std::shared_ptr<Pending>> _pending;
@@ -402,7 +405,7 @@ int play(const PlayOptions& o) {
   java.afterStart();
   if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
-  Observer observer(outDir);
+  Observer observer(outDir, o.pictures);
   TapScript taps(config.taps, observer);
   CallPrinter calls(java.bridge());
   kvt::Director* d = kvt::Director::getInstance();
@@ -414,6 +417,12 @@ int play(const PlayOptions& o) {
   std::unique_ptr<LevelWatch> levelWatch;
   if (o.level > 0)
     levelWatch = std::make_unique<LevelWatch>(o.level, outDir, [d](const std::string& p) { return d->snapshot(p); });
+  std::unique_ptr<BotRun> bot;
+  if (o.bot) {
+    std::function<bool(const std::string&)> shoot;
+    if (o.pictures) shoot = [d](const std::string& p) { return d->snapshot(p); };
+    bot = std::make_unique<BotRun>(o.botFrom, o.botTo, outDir, shoot);
+  }
   calls.look();
   observer.look();
   for (long long i = 0; i < frames; ++i) {
@@ -426,6 +435,10 @@ int play(const PlayOptions& o) {
     if (levelWatch) levelWatch->look();
     if (preview) preview->look();
     opener.look();
+    if (bot) {
+      bot->look();
+      if (bot->done()) break;
+    }
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
     // Web replies come on wall time: while some are on their way, frames
     // wait a little for them, so a fast run still sees its icons arrive.
@@ -436,6 +449,7 @@ int play(const PlayOptions& o) {
   kvt::HttpClient::getInstance().shutdown();
   promoServer.stop();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (bot) bot->summary(wall);
   std::printf(
       "summary: simulated %.1f s in %llu frames, wall %.2f s, screens %d, popups %d, java calls %zu, taps %zu, "
       "pictures %d\n",

@@ -24,6 +24,12 @@ struct PlayOptions {
   std::string promoHost;
   // Shows the cross-promotion widgets and panels on the title screen.
   bool showPromo = false;
+  // --bot [--levels A-B]: the automatic player plays from the frontier until
+  // it has won level `botTo`; `botFrom` (0: any) is the level it expects to
+  // start on. --no-pictures: no PNG at all.
+  bool bot = false;
+  int botFrom = 0, botTo = 50;
+  bool pictures = true;
 };
 
 // Runs the game headless from its launch handler; returns the exit status.

@@ -3,6 +3,7 @@
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
 //                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter] [--level N]
 //                   [--no-promo-server] [--promo-host URL] [--show-promo]
+//                   [--bot] [--levels A-B] [--no-pictures]
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
                "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
-               "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n");
+               "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n"
+               "                       [--bot] [--levels A-B] [--no-pictures]\n");
   return 2;
 }
 
@@ -61,6 +63,7 @@ bool isContentPack(const std::string& dir) {
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "play") != 0) return usage();
   host::PlayOptions o;
+  bool secondsGiven = false;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--realtime") {
@@ -73,6 +76,14 @@ int main(int argc, char** argv) {
     }
     if (a == "--show-promo") {
       o.showPromo = true;
+      continue;
+    }
+    if (a == "--bot") {
+      o.bot = true;
+      continue;
+    }
+    if (a == "--no-pictures") {
+      o.pictures = false;
       continue;
     }
     if (i + 1 >= argc) return usage();
@@ -94,10 +105,18 @@ int main(int argc, char** argv) {
     } else if (a == "--seconds") {
       if (!checkedNumber(v, 0, kMaxSeconds, false, n)) return badOption(a, v, "a number of seconds from 0 to 1000000");
       o.seconds = n;
+      secondsGiven = true;
     } else if (a == "--scene" && std::strcmp(v, "chapter") == 0) o.scene = v;
     else if (a == "--level") {
       if (!checkedNumber(v, 1, 50, true, n)) return badOption(a, v, "a level from 1 to 50");
       o.level = static_cast<int>(n);
+    } else if (a == "--levels") {
+      int from = 0, to = 0;
+      char end = 0;
+      if (std::sscanf(v, "%d-%d%c", &from, &to, &end) != 2 || from < 1 || to < from || to > 50)
+        return badOption(a, v, "A-B with 1 <= A <= B <= 50");
+      o.botFrom = from;
+      o.botTo = to;
     } else if (a == "--size") {
       int w = 0, h = 0;
       if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192)
@@ -105,5 +124,7 @@ int main(int argc, char** argv) {
       o.window = kvt::Size(static_cast<float>(w), static_cast<float>(h));
     } else return usage();
   }
+  // The bot plays until its levels are won unless a time is given.
+  if (o.bot && !secondsGiven) o.seconds = kMaxSeconds;
   return host::play(o);
 }
