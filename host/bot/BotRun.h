@@ -46,7 +46,7 @@ class BotRun {
   double _startedAt = 0;
   int _coinsAtStart = 0;
   bool _inTry = false;
-  bool _pendingEnd = false, _pendingWon = false;
+  bool _pendingWon = false;
   struct Bubble {
     kvt::WeakRef<kvt::Node> view;
     int patience = 0;
