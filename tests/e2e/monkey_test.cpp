@@ -1,0 +1,69 @@
+// The monkey on the host: random taps, drags, back keys, pauses, Java
+// callbacks with hostile texts and a web service in random fault modes; the
+// game keeps running and leaves a sound store within its table. Runs of a
+// few seeds, bounded in wall time for a busy machine; CI runs a long one
+// under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun {
+  int status = -1;
+  std::string out;
+};
+
+HostRun host(const std::string& args) {
+  const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope " + args + " 2>&1";
+  HostRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  r.status = ::pclose(p);
+  return r;
+}
+
+class Monkey : public ::testing::TestWithParam<unsigned> {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("kvt_monkey_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+  }
+  void TearDown() override { fs::remove_all(data); }
+  fs::path data;
+};
+
+TEST_P(Monkey, GameRunsOnAndTheStoreHoldsOnlyWhatItsTableAllows) {
+  const HostRun r = host("monkey --events 20000 --max-seconds 120 --seed " + std::to_string(GetParam()) + " --data " +
+                     data.string());
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.out;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.out;
+  EXPECT_NE(r.out.find("monkey: ok"), std::string::npos) << r.out;
+  // It got past the first screens.
+  EXPECT_NE(r.out.find("ZhangJieView"), std::string::npos) << r.out;
+  // A second run goes on from the store the first one left.
+  const HostRun again = host("monkey --events 2000 --max-seconds 60 --seed " + std::to_string(GetParam() + 100) +
+                         " --data " + data.string());
+  EXPECT_EQ(again.status, 0) << again.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));
+
+TEST(MonkeyOptions, BadValuesAreRefusedByName) {
+  for (const char* args : {"--events -1", "--events 1.5", "--seed 4294967296", "--max-seconds inf", "--bogus 1"}) {
+    const HostRun r = host(std::string("monkey ") + args);
+    ASSERT_TRUE(WIFEXITED(r.status)) << args;
+    EXPECT_NE(WEXITSTATUS(r.status), 0) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+}  // namespace
