@@ -7,7 +7,6 @@
 #include "FuzzSupport.h"
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/net/HttpRequest.h"
-#include "kvt/render/Image.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
 #include "promo/AppManager.h"
