@@ -3,7 +3,7 @@
 //   kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]
 //                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter] [--level N]
 //                   [--no-promo-server] [--promo-host URL] [--show-promo]
-//   kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T]
+//   kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +23,7 @@ int usage() {
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
                "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
                "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n"
-               "       kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T]\n");
+               "       kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]\n");
   return 2;
 }
 
@@ -63,6 +63,10 @@ int monkeyMain(int argc, char** argv) {
   host::MonkeyOptions o;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--returning") {
+      o.returning = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const char* v = argv[++i];
     double n = 0;

@@ -36,6 +36,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/GameRand.h"
 #include "shell/MainLayer.h"
+#include "shell/UiLayer.h"
 
 namespace host {
 
@@ -228,7 +229,15 @@ int monkey(const MonkeyOptions& o) {
   auto gameRng = std::make_shared<std::minstd_rand>(o.seed);
   GameRand::setSource([gameRng] { return static_cast<int>((*gameRng)() % (static_cast<unsigned>(RAND_MAX) + 1u)); });
 
-  kvt::Settings::getInstance().open(store);
+  kvt::Settings& settings = kvt::Settings::getInstance();
+  settings.open(store);
+  if (o.returning && settings.getIntegerForKey("xinshou", 0) == 0) {
+    settings.setBoolForKey("yinsi_agree", true);
+    settings.setIntegerForKey("xinshou", 30);
+    for (int i = 1; i <= 12; ++i) settings.setBoolForKey("guanka" + std::to_string(i) + "_open", true);
+    settings.setIntegerForKey("max_zhangjie", 2);
+    settings.setIntegerForKey("jinbi", 50000);
+  }
   SimulatedConfig config = defaultConfig();
   SimulatedJava java(config);
   java.install();
@@ -279,7 +288,7 @@ int monkey(const MonkeyOptions& o) {
     }
   };
   std::map<std::string, long long> counts;
-  std::set<std::string> screens;
+  std::set<std::string> screens, popups;
   std::vector<kvt::Node*> nodes;
   const auto wallStart = std::chrono::steady_clock::now();
   long long done = 0;
@@ -347,6 +356,7 @@ int monkey(const MonkeyOptions& o) {
       ++counts["wait"];
     }
     frames(1 + static_cast<int>(rng() % 3));
+    for (kvt::Node* p : UiLayer::getInstance()->getChildren()) popups.insert(demangled(typeid(*p)));
     if (kvt::Node* ui = MainLayer::getInstance()->getUINode()) {
       screens.insert(demangled(typeid(*ui)));
       lastEvent.clear();
@@ -384,6 +394,8 @@ int monkey(const MonkeyOptions& o) {
   for (const auto& [k, n] : counts) std::printf("  %-14s %lld\n", k.c_str(), n);
   std::printf("  screens:");
   for (const std::string& s : screens) std::printf(" %s", s.c_str());
+  std::printf("\n  popups:");
+  for (const std::string& s : popups) std::printf(" %s", s.c_str());
   std::printf("\n");
   if (!faultsFound.empty()) {
     std::printf("monkey: FAILED\n%s", faultsFound.c_str());

@@ -26,6 +26,10 @@ struct MonkeyOptions {
   // Wall-clock bound in seconds (0: none): the run stops early, and passes
   // if its checks pass, once this much time has gone.
   double maxSeconds = 0;
+  // Start as a returning player on an empty store (consent given, tutorial
+  // done, twelve levels passed, two chapters open, coins to spend), so the
+  // run spends its events on the level, upgrade and skin screens.
+  bool returning = false;
 };
 
 // Returns the exit status: 0 when every check passed.

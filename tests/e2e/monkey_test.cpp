@@ -31,7 +31,7 @@ HostRun host(const std::string& args) {
   return r;
 }
 
-class Monkey : public ::testing::TestWithParam<unsigned> {
+class MonkeyData : public ::testing::Test {
  protected:
   void SetUp() override {
     data = fs::temp_directory_path() / ("kvt_monkey_" + std::to_string(::getpid()));
@@ -40,6 +40,8 @@ class Monkey : public ::testing::TestWithParam<unsigned> {
   void TearDown() override { fs::remove_all(data); }
   fs::path data;
 };
+
+class Monkey : public MonkeyData, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(Monkey, GameRunsOnAndTheStoreHoldsOnlyWhatItsTableAllows) {
   const HostRun r = host("monkey --events 20000 --max-seconds 120 --seed " + std::to_string(GetParam()) + " --data " +
@@ -56,6 +58,15 @@ TEST_P(Monkey, GameRunsOnAndTheStoreHoldsOnlyWhatItsTableAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));
+
+// A returning player: the level, upgrade and skin screens get the events.
+TEST_F(MonkeyData, ReturningPlayer) {
+  const HostRun r = host("monkey --returning --events 20000 --max-seconds 120 --seed 5 --data " + data.string());
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.out;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.out;
+  EXPECT_NE(r.out.find("monkey: ok"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("GuanKa"), std::string::npos) << r.out;
+}
 
 TEST(MonkeyOptions, BadValuesAreRefusedByName) {
   for (const char* args : {"--events -1", "--events 1.5", "--seed 4294967296", "--max-seconds inf", "--bogus 1"}) {
