@@ -72,6 +72,7 @@ std::map<std::string, KeyRule> savedStateTable() {
     t["shengji" + row.name + "_num"] = range(1, ShengJiManager::getMaxShengJi(row));
   t["jinbi"] = range(0, kAnyInt);
   t["max_zhangjie"] = range(1, 5);
+  // Any of the five pages may be shown, unlocked or not.
   t["current_zhangjie"] = range(1, 5);
   for (int i = 1; i <= 15; ++i) {
     t["renwu" + std::to_string(i) + "_num"] = range(0, kAnyInt);
@@ -195,8 +196,6 @@ bool checkStore(const std::string& path, std::string& faults) {
     if (s != values.end() && s->second > owned)
       faults += "store: " + p + " in use at level " + std::to_string(s->second) + " above the level owned\n";
   }
-  if (values.count("current_zhangjie") && values["current_zhangjie"] > (values.count("max_zhangjie") ? values["max_zhangjie"] : 1))
-    faults += "store: the chapter shown is past the chapters unlocked\n";
 
   // Read back through the engine: the same values under the same keys.
   kvt::Settings& settings = kvt::Settings::getInstance();
@@ -321,11 +320,27 @@ int monkey(const MonkeyOptions& o) {
       events->touchBegan(2, from);
       for (int s = 1; s <= steps; ++s) {
         frames(1);
+        // A callback of the Java part in the middle of a drag.
+        if (rng() % 10 == 0) callbacks.at(callbackNames[rng() % callbackNames.size()])(hostileText(rng));
         events->touchMoved(2, from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
       }
       if (rng() % 10 == 0) events->touchCancelled(2, to);
       else events->touchEnded(2, to);
       ++counts["drag"];
+    } else if (pick < 73 && !nodes.empty()) {
+      // Two fingers at once, let go in either order.
+      const kvt::Vec2 a = centre(nodes[rng() % nodes.size()]), b = centre(nodes[rng() % nodes.size()]);
+      events->touchBegan(3, a);
+      events->touchBegan(4, b);
+      frames(1);
+      if (rng() % 2) {
+        events->touchEnded(3, a);
+        events->touchEnded(4, b);
+      } else {
+        events->touchEnded(4, b);
+        events->touchCancelled(3, a);
+      }
+      ++counts["two fingers"];
     } else if (pick < 75) {
       kvt::Engine::backKey();
       ++counts["back"];

@@ -3,7 +3,8 @@
 // left behind.
 //
 // Each event is one of: a tap on a named node that is on screen (most of
-// them, so the run reaches deep screens), a tap anywhere, a drag, the back
+// them, so the run reaches deep screens), a tap anywhere, a drag (with Java
+// callbacks made during it), two fingers at once, the back
 // key, a pause and resume, a callback of the Java part made at a random
 // moment (the app list with ordinary and hostile texts: empty, huge, not
 // UTF-8), a change of the Java part's answers (banner height, language:

@@ -8,6 +8,8 @@
 #include "FuzzSupport.h"
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/base/Ref.h"
+#include "kvt/render/Image.h"
+#include "kvt/render/Renderer.h"
 #include "kvt/io/PropertyList.h"
 #include "kvt/particle/ParticleSystem.h"
 
@@ -30,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ps->seed(1);
     for (int i = 0; i < 30; ++i) ps->update(1.0f / 60);
     ps->update(5.0f);
+  }
+  // Drawn too, into a small frame: what the file says about sizes and
+  // positions reaches cairo.
+  if (ps) {
+    kvt::RefPtr<kvt::Image> frame(kvt::Image::create(48, 48));
+    kvt::Renderer::render(ps.get(), frame.get());
   }
   kvt::AutoreleasePool::getInstance().drain();
   return 0;

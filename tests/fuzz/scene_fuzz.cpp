@@ -7,6 +7,8 @@
 #include "FuzzSupport.h"
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/base/Ref.h"
+#include "kvt/render/Image.h"
+#include "kvt/render/Renderer.h"
 #include "kvt/scene/Node.h"
 #include "kvt/ui/SceneReader.h"
 #include "kvt/ui/Timeline.h"
@@ -25,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     timeline->startWithTarget(node.get());
     timeline->gotoFrameAndPlay(0, true);
     for (int i = 0; i < 4; ++i) timeline->step(0.25);
+  }
+  // Drawn too, into a small frame: what the file says about sizes and
+  // positions reaches cairo.
+  if (node) {
+    kvt::RefPtr<kvt::Image> frame(kvt::Image::create(48, 48));
+    kvt::Renderer::render(node.get(), frame.get());
   }
   kvt::AutoreleasePool::getInstance().drain();
   return 0;
