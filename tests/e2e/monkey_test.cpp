@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "kvt/io/Settings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,6 +68,25 @@ TEST_F(MonkeyData, ReturningPlayer) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.out;
   EXPECT_NE(r.out.find("monkey: ok"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("GuanKa"), std::string::npos) << r.out;
+}
+
+// The store check is not vacuous: values no writer of the game makes are
+// reported, and the run fails.
+TEST_F(MonkeyData, StoreCheckReportsValuesOutsideTheTable) {
+  fs::create_directories(data);
+  kvt::Settings& s = kvt::Settings::getInstance();
+  ASSERT_TRUE(s.open((data / "settings.db").string()));
+  s.setIntegerForKey("xinshou", 7);
+  s.setIntegerForKey("pifu2_dengji", 9);
+  s.setIntegerForKey("guanka3_open", 1);
+  s.setBoolForKey("not_a_game_key", true);
+  s.close();
+  const HostRun r = host("monkey --events 0 --data " + data.string());
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.out;
+  EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out;
+  for (const char* fault : {"'xinshou' = 7 is outside", "'pifu2_dengji' = 9 is outside", "'guanka3_open' is not a bool",
+                            "key 'not_a_game_key' is none"})
+    EXPECT_NE(r.out.find(fault), std::string::npos) << fault << "\n" << r.out;
 }
 
 TEST(MonkeyOptions, BadValuesAreRefusedByName) {
