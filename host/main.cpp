@@ -4,6 +4,7 @@
 //                   [--seconds S] [--realtime] [--assets DIR] [--scene chapter] [--level N]
 //                   [--no-promo-server] [--promo-host URL] [--show-promo]
 //                   [--bot] [--levels A-B] [--no-pictures]
+//   kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "PlayRun.h"
+#include "monkey/Monkey.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ int usage() {
                "usage: kelvatrope play [--data DIR] [--out DIR] [--size WxH] [--seed N] [--config FILE]\n"
                "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
                "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n"
-               "                       [--bot] [--levels A-B] [--no-pictures]\n");
+               "                       [--bot] [--levels A-B] [--no-pictures]\n"
+               "       kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]\n");
   return 2;
 }
 
@@ -58,9 +61,42 @@ bool isContentPack(const std::string& dir) {
   return fs::is_directory(fs::path(dir) / "kvt_csb", ec) && fs::is_regular_file(fs::path(dir) / "PNG/cai.csv", ec);
 }
 
+int monkeyMain(int argc, char** argv) {
+  host::MonkeyOptions o;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--returning") {
+      o.returning = true;
+      continue;
+    }
+    if (i + 1 >= argc) return usage();
+    const char* v = argv[++i];
+    double n = 0;
+    if (a == "--data") o.dataDir = v;
+    else if (a == "--assets") {
+      if (!isContentPack(v)) {
+        std::fprintf(stderr, "kelvatrope: --assets '%s' is not a content pack (no kvt_csb/ or PNG/cai.csv)\n", v);
+        return 2;
+      }
+      o.assetDir = v;
+    } else if (a == "--events") {
+      if (!checkedNumber(v, 0, 1e12, true, n)) return badOption(a, v, "a whole number from 0 to 10^12");
+      o.events = static_cast<long long>(n);
+    } else if (a == "--seed") {
+      if (!checkedNumber(v, 0, UINT32_MAX, true, n)) return badOption(a, v, "a whole number from 0 to 4294967295");
+      o.seed = static_cast<unsigned>(n);
+    } else if (a == "--max-seconds") {
+      if (!checkedNumber(v, 0, kMaxSeconds, false, n)) return badOption(a, v, "a number of seconds from 0 to 10^6");
+      o.maxSeconds = n;
+    } else return usage();
+  }
+  return host::monkey(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "monkey") == 0) return monkeyMain(argc, argv);
   if (argc < 2 || std::strcmp(argv[1], "play") != 0) return usage();
   host::PlayOptions o;
   bool secondsGiven = false;

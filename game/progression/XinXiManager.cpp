@@ -1,5 +1,7 @@
 #include "progression/XinXiManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "kvt/action/Actions.h"
@@ -48,7 +50,8 @@ void XinXiManager::addJinBi(int amount, Node* from) { changeJinBi(amount, from);
 void XinXiManager::xiaoFeiJinBi(int amount, Node* from) { changeJinBi(-amount, from); }
 
 void XinXiManager::changeJinBi(int amount, Node* from) {
-  setJinBi(getJinBi() + amount);
+  // Saturates: a count near the int limits (a store may hold any int) must not wrap.
+  setJinBi(static_cast<int>(std::clamp<int64_t>(int64_t{getJinBi()} + amount, INT32_MIN, INT32_MAX)));
   LocalManager::getInstance()->writeLocal_XinXi();
   if (ZhangJieView* view = shownZhangJieView(); view && view->xinXiView) view->xinXiView->changeXinXi();
   addJinBiFei(from);

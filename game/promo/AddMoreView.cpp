@@ -113,7 +113,7 @@ void AddMoreView::addIcon(Node* slot, int list, int index) {
   if (index < 0 || index >= static_cast<int>(entries.size())) return;
   const APP_TYPE& app = entries[static_cast<size_t>(index)];
   slot->setVisible(true);
-  slot->setColor(Color3B(255, 255, 255));
+  slot->setColor(Color3B{255, 255, 255});
   _slots.set(slot, list, index);
   if (app.image || app.noIcon) {
     // A little smaller than the slot: slot / (picture + 1).

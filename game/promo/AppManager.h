@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "kvt/base/Ref.h"
+#include "kvt/render/Image.h"
 
 namespace kvt {
 class Image;

@@ -249,7 +249,7 @@ void AppView::addIcon(Node* slot, int list, int index, bool firstTry) {
   std::vector<APP_TYPE>& entries = apps->list(list);
   if (index < 0 || index >= static_cast<int>(entries.size())) return;
   const APP_TYPE& app = entries[static_cast<size_t>(index)];
-  slot->setColor(Color3B(255, 255, 255));
+  slot->setColor(Color3B{255, 255, 255});
   setText(slot, app.app_name);
   slot->setName(app.app_name);
   _slots.set(slot, list, index);

@@ -114,7 +114,7 @@ void CaiNiXiHuanView::addIcon(Node* slot, int index) {
   if (index < 0 || index >= static_cast<int>(apps->huoBaoApps.size())) return;
   const APP_TYPE& app = apps->huoBaoApps[static_cast<size_t>(index)];
   slot->setVisible(true);
-  slot->setColor(Color3B(255, 255, 255));
+  slot->setColor(Color3B{255, 255, 255});
   if (auto* label = dynamic_cast<Label*>(slot->getChildByName("name"))) label->setString(app.app_name);
   slot->setName(app.app_name);
   _slots.set(slot, APPLIST_HUOBAO, index);
