@@ -16,10 +16,8 @@
 #include "kvt/ui/SceneReader.h"
 #include "shell/GameMain.h"
 #include "support/game/ContentFixture.h"
-#include "support/game/GameHarness.h"
 
 using namespace kvt;
-using kvt_test::GameHarness;
 using kvt_test::ContentFixture;
 
 namespace {
