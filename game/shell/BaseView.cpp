@@ -80,6 +80,23 @@ Vec2 inParentSpace(Node* node, const Vec2& world) {
 }
 }  // namespace
 
+bool BaseView::clickFirstChildAt(Node* parent, const Vec2& point) {
+  setClickNode(nullptr);
+  if (!parent) return false;
+  for (Node* c : parent->getChildren()) {
+    if (getIsClickNode(c, point)) {
+      setClickNode(c);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BaseView::isLiftedOnClickNode(const Vec2& point) const {
+  Node* clicked = getClickNode();
+  return clicked && getIsClickNode(clicked, point);
+}
+
 bool BaseView::getIsClickNode(Node* node, const Vec2& point) {
   if (!node || !shownOnScreen(node)) return false;
   if (node->getParent() && node->getParent()->getOpacity() == 0) return false;

@@ -112,6 +112,12 @@ class BaseView : public kvt::Node {
   // Runs onRun; false fails the creation.
   virtual bool init();
 
+  // Makes the first child of `parent` under the point the click node and
+  // claims the touch; with none hit (or no parent) there is no click node.
+  bool clickFirstChildAt(kvt::Node* parent, const kvt::Vec2& point);
+  // The touch is lifted on the click node it began on.
+  bool isLiftedOnClickNode(const kvt::Vec2& point) const;
+
   // A listener bound to this view's four handlers; each call keeps the view
   // alive until the handler returns, since a handler may remove its own view.
   kvt::EventListenerTouchOneByOne* makeTouchListener();
