@@ -15,7 +15,7 @@ using kvt_test::HostRun;
 class FirstStart : public kvt_test::HostRunTest {};
 
 TEST_F(FirstStart, ConsentAgreeLoginLogoSplashTitleStartChapterScreen) {
-  const HostRun r = play("--seconds 20 --config " + std::string(KVT_SOURCE_DIR) + "/host/java_part/first-start.json");
+  const HostRun r = play("--seconds 20 --config " + kvt_test::javaPartConfig("first-start.json"));
   ASSERT_EQ(r.status, 0) << r.out;
   size_t at = 0;
   for (const char* step : {"screen: YinSiView", "tap: screen/*/di/agree", "java: onZunaLogin()", "java -> onZunaLoginEnd",
