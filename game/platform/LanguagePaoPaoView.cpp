@@ -29,21 +29,11 @@ void LanguagePaoPaoView::addAction() {
 }
 
 bool LanguagePaoPaoView::onTouchBegan(Touch* touch, Event*) {
-  setClickNode(nullptr);
-  Node* g = group();
-  if (!g) return false;
-  for (Node* c : g->getChildren()) {
-    if (getIsClickNode(c, touch->getLocation())) {
-      setClickNode(c);
-      return true;
-    }
-  }
-  return false;
+  return clickFirstChildAt(group(), touch->getLocation());
 }
 
 void LanguagePaoPaoView::onTouchEnded(Touch* touch, Event*) {
-  Node* clicked = getClickNode();
-  if (!clicked || !getIsClickNode(clicked, touch->getLocation())) return;
+  if (!isLiftedOnClickNode(touch->getLocation())) return;
   SoundManager::getInstance()->playEffect(kSound);
   UiLayer::getInstance()->addChild(LanguageView::create());
 }

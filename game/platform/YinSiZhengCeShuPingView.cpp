@@ -28,21 +28,11 @@ void YinSiZhengCeShuPingView::showTag(int tag) {
 }
 
 bool YinSiZhengCeShuPingView::onTouchBegan(Touch* touch, Event*) {
-  setClickNode(nullptr);
-  Node* g = group();
-  if (!g) return false;
-  for (Node* c : g->getChildren()) {
-    if (getIsClickNode(c, touch->getLocation())) {
-      setClickNode(c);
-      return true;
-    }
-  }
-  return false;
+  return clickFirstChildAt(group(), touch->getLocation());
 }
 
 void YinSiZhengCeShuPingView::onTouchEnded(Touch* touch, Event*) {
-  Node* clicked = getClickNode();
-  if (!clicked || !getIsClickNode(clicked, touch->getLocation())) return;
+  if (!isLiftedOnClickNode(touch->getLocation())) return;
   SoundManager::getInstance()->playEffect(kSound);
   SDKManager::getInstance()->onYinSiZhengCe();
 }

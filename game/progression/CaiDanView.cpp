@@ -13,7 +13,6 @@
 #include "shell/EffectManager.h"
 #include "shell/MainLayer.h"
 #include "shell/ReaderManager.h"
-#include "shell/SoundManager.h"
 #include "shell/UiLayer.h"
 #include "shell/XinShouManager.h"
 
@@ -165,12 +164,9 @@ bool CaiDanView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void CaiDanView::onTouchEnded(Touch*, Event*) {
-  Node* node = getClickNode();
+  const RefPtr<Node> keep = pressClickNode();
+  Node* node = keep.get();
   if (!node) return;
-  setClickNode(nullptr);
-  RefPtr<Node> keep(node);
-  SoundManager::getInstance()->playClickToolDouDou();
-  EffectManager::getInstance()->playToFlatToInit(node, 1, 1);
   const std::string& name = node->getName();
   if (name == "shangyiye") {
     if (currentPage < 2) return;

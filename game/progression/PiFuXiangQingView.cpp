@@ -11,11 +11,9 @@
 #include "progression/PiFuView.h"
 #include "progression/XinXiManager.h"
 #include "progression/ZhangJieView.h"
-#include "shell/EffectManager.h"
 #include "shell/LocalManager.h"
 #include "shell/MainLayer.h"
 #include "shell/ReaderManager.h"
-#include "shell/SoundManager.h"
 #include "shell/UiLayer.h"
 #include "shell/XinShouManager.h"
 
@@ -72,12 +70,9 @@ bool PiFuXiangQingView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void PiFuXiangQingView::onTouchEnded(Touch*, Event*) {
-  Node* node = getClickNode();
+  const RefPtr<Node> keep = pressClickNode();
+  Node* node = keep.get();
   if (!node) return;
-  setClickNode(nullptr);
-  RefPtr<Node> keep(node);
-  SoundManager::getInstance()->playClickToolDouDou();
-  EffectManager::getInstance()->playToFlatToInit(node, 1, 1);
   if (node->getName() == "goumai") {
     if (!buy()) return;
     WeakRef<PiFuView> owner(dynamic_cast<PiFuView*>(getParent()));

@@ -13,7 +13,6 @@
 #include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
 #include "progression/XinXiManager.h"
-#include "shell/EffectManager.h"
 #include "shell/LocalManager.h"
 #include "shell/ReaderManager.h"
 #include "shell/SoundManager.h"
@@ -133,12 +132,9 @@ bool ShengJiXinXiView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void ShengJiXinXiView::onTouchEnded(Touch*, Event*) {
-  Node* node = getClickNode();
+  const RefPtr<Node> keep = pressClickNode();
+  Node* node = keep.get();
   if (!node) return;
-  setClickNode(nullptr);
-  RefPtr<Node> keep(node);
-  SoundManager::getInstance()->playClickToolDouDou();
-  EffectManager::getInstance()->playToFlatToInit(node, 1, 1);
   if (node->getName() == "queding" && !buy(node)) return;
   // The owner's "close" is looked up when the popup has gone: the hint of
   // the last tutorial step points at it.

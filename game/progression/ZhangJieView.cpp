@@ -337,12 +337,9 @@ bool ZhangJieView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void ZhangJieView::onTouchEnded(Touch*, Event*) {
-  Node* node = getClickNode();
+  const RefPtr<Node> keep = pressClickNode();
+  Node* node = keep.get();
   if (!node) return;
-  setClickNode(nullptr);
-  RefPtr<Node> keep(node);
-  SoundManager::getInstance()->playClickToolDouDou();
-  EffectManager::getInstance()->playToFlatToInit(node, 1, 1);
   const std::string& name = node->getName();
   if (name == "xiayiye") {
     if (currentPage >= kPageNum) return;

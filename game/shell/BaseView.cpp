@@ -9,6 +9,7 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/render/Texture.h"
 #include "kvt/time/Director.h"
+#include "shell/EffectManager.h"
 #include "shell/ScreenManager.h"
 #include "shell/SoundManager.h"
 
@@ -79,6 +80,33 @@ Vec2 inParentSpace(Node* node, const Vec2& world) {
   return node->getParent() ? node->getParent()->convertToNodeSpace(world) : world;
 }
 }  // namespace
+
+bool BaseView::clickFirstChildAt(Node* parent, const Vec2& point) {
+  setClickNode(nullptr);
+  if (!parent) return false;
+  for (Node* c : parent->getChildren()) {
+    if (getIsClickNode(c, point)) {
+      setClickNode(c);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BaseView::isLiftedOnClickNode(const Vec2& point) const {
+  Node* clicked = getClickNode();
+  return clicked && getIsClickNode(clicked, point);
+}
+
+RefPtr<Node> BaseView::pressClickNode() {
+  Node* node = getClickNode();
+  if (!node) return {};
+  setClickNode(nullptr);
+  RefPtr<Node> keep(node);
+  SoundManager::getInstance()->playClickToolDouDou();
+  EffectManager::getInstance()->playToFlatToInit(node, 1, 1);
+  return keep;
+}
 
 bool BaseView::getIsClickNode(Node* node, const Vec2& point) {
   if (!node || !shownOnScreen(node)) return false;

@@ -112,6 +112,17 @@ class BaseView : public kvt::Node {
   // Runs onRun; false fails the creation.
   virtual bool init();
 
+  // Makes the first child of `parent` under the point the click node and
+  // claims the touch; with none hit (or no parent) there is no click node.
+  bool clickFirstChildAt(kvt::Node* parent, const kvt::Vec2& point);
+  // The touch is lifted on the click node it began on.
+  bool isLiftedOnClickNode(const kvt::Vec2& point) const;
+  // A popup's button press on lifting the touch: takes the click node (no
+  // longer the click node), plays the click and the press effect on it, and
+  // holds it for the caller, whose handling may remove it; null when there
+  // is no click node.
+  kvt::RefPtr<kvt::Node> pressClickNode();
+
   // A listener bound to this view's four handlers; each call keeps the view
   // alive until the handler returns, since a handler may remove its own view.
   kvt::EventListenerTouchOneByOne* makeTouchListener();

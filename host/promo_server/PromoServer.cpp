@@ -126,6 +126,21 @@ void PromoServer::hold() {
   _released.wait(lock, [&] { return _stopping || _releaseSerial != serial; });
 }
 
+bool PromoServer::answerFailOrStall(PromoFault fault, const char* failure, httplib::Response& res) {
+  if (fault == PromoFault::Fail) {
+    res.status = 500;
+    res.set_content(failure, "text/plain");
+    return true;
+  }
+  if (fault == PromoFault::Stall) {
+    hold();
+    res.status = 503;
+    res.set_content("released", "text/plain");
+    return true;
+  }
+  return false;
+}
+
 bool PromoServer::start(const std::string& fixtureDir, std::string& error, const std::string& iconDir,
                         const std::string& bindHost, int port) {
   if (_server) {
@@ -175,16 +190,8 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
       res.set_content("no such list", "text/plain");
       return;
     }
+    if (answerFailOrStall(fault, "list service failed", res)) return;
     switch (fault) {
-      case PromoFault::Fail:
-        res.status = 500;
-        res.set_content("list service failed", "text/plain");
-        return;
-      case PromoFault::Stall:
-        hold();
-        res.status = 503;
-        res.set_content("released", "text/plain");
-        return;
       case PromoFault::BadJson: {
         std::string body = listBody(t);
         body.resize(body.size() / 2);
@@ -214,16 +221,8 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
       }
     } leave{this};
     std::string bytes;
+    if (answerFailOrStall(fault, "icon service failed", res)) return;
     switch (fault) {
-      case PromoFault::Fail:
-        res.status = 500;
-        res.set_content("icon service failed", "text/plain");
-        return;
-      case PromoFault::Stall:
-        hold();
-        res.status = 503;
-        res.set_content("released", "text/plain");
-        return;
       case PromoFault::BadIcon:
       case PromoFault::BadJson:
         res.set_content("this is not a picture", "image/png");
@@ -265,16 +264,8 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
     w.String(_policyHtml.data(), static_cast<rapidjson::SizeType>(_policyHtml.size()));
     w.EndObject();
     w.EndObject();
+    if (answerFailOrStall(fault, "policy service failed", res)) return;
     switch (fault) {
-      case PromoFault::Fail:
-        res.status = 500;
-        res.set_content("policy service failed", "text/plain");
-        return;
-      case PromoFault::Stall:
-        hold();
-        res.status = 503;
-        res.set_content("released", "text/plain");
-        return;
       case PromoFault::BadJson: {
         std::string body = out.GetString();
         body.resize(body.size() / 2);

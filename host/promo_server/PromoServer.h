@@ -35,6 +35,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace host {
@@ -105,6 +106,10 @@ class PromoServer {
   };
   PromoFault takeFault(std::map<std::string, FaultRule>& rules, const std::string& key);
   void hold();
+  // The faults every route answers alike: a failed service (500, `failure`
+  // as the text) and a stalled one (held until released, then 503). False,
+  // and nothing answered, for any other fault.
+  bool answerFailOrStall(PromoFault fault, const char* failure, httplib::Response& res);
   bool loadFixtures(const std::string& dir, std::string& error);
   std::string listBody(int type) const;
 

@@ -3,59 +3,19 @@
 // config's tap list refused when it is malformed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kvt/render/Image.h"
-
-namespace fs = std::filesystem;
+#include "support/HostRun.h"
 
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string out;
-};
+using kvt_test::HostRun;
 
-class FirstStart : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_first_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  HostRun play(const std::string& args) {
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = ::pclose(p);
-    return r;
-  }
-  std::string config(const std::string& json) {
-    const fs::path f = root / "config.json";
-    std::ofstream(f) << json;
-    return f.string();
-  }
-  std::string picture(const std::string& part) {
-    if (!fs::exists(root / "out")) return "";
-    for (const auto& e : fs::directory_iterator(root / "out"))
-      if (e.path().filename().string().find(part) != std::string::npos) return e.path().string();
-    return "";
-  }
-  fs::path root;
-};
+class FirstStart : public kvt_test::HostRunTest {};
 
 TEST_F(FirstStart, ConsentAgreeLoginLogoSplashTitleStartChapterScreen) {
-  const HostRun r = play("--seconds 20 --config " + std::string(KVT_SOURCE_DIR) + "/host/java_part/first-start.json");
+  const HostRun r = play("--seconds 20 --config " + kvt_test::javaPartConfig("first-start.json"));
   ASSERT_EQ(r.status, 0) << r.out;
   size_t at = 0;
   for (const char* step : {"screen: YinSiView", "tap: screen/*/di/agree", "java: onZunaLogin()", "java -> onZunaLoginEnd",
@@ -82,7 +42,7 @@ TEST_F(FirstStart, ConsentAgreeLoginLogoSplashTitleStartChapterScreen) {
 }
 
 TEST_F(FirstStart, ATimedTapOnAMissingNodeIsSkippedWithALine) {
-  const HostRun r = play("--seconds 2 --config " + config(R"({"taps": [{"node": "screen/nothing/here", "at": 1.0}]})"));
+  const HostRun r = play("--seconds 2 --config " + writeConfig(R"({"taps": [{"node": "screen/nothing/here", "at": 1.0}]})"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("tap: screen/nothing/here is not there"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("taps 0,"), std::string::npos) << r.out;
@@ -94,7 +54,7 @@ TEST_F(FirstStart, MalformedTapsAreRefused) {
                            R"({"taps": [{"node": "screen/a", "when": "shown", "at": 2}]})",
                            R"({"taps": [{"node": "screen/a", "at": -1}]})",
                            R"({"taps": [{"node": "screen/a", "at": 1, "finger": 2}]})"}) {
-    const HostRun r = play("--seconds 1 --config " + config(json));
+    const HostRun r = play("--seconds 1 --config " + writeConfig(json));
     EXPECT_NE(r.status, 0) << json << "\n" << r.out;
     EXPECT_NE(r.out.find("taps"), std::string::npos) << json << "\n" << r.out;
   }

@@ -3,39 +3,24 @@
 // unknown stage is refused.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kvt/render/Image.h"
+#include "support/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class KitStage : public ::testing::Test {
+class KitStage : public kvt_test::HostRunTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_kit_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
   int play(const std::string& config, std::string& out) {
-    const fs::path f = root / "config.json";
-    std::ofstream(f) << config;
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --seconds 12 --data " +
-                            (root / "data").string() + " --out " + (root / "out").string() + " --config " +
-                            f.string() + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    return ::pclose(p);
+    const kvt_test::HostRun r = HostRunTest::play("--seconds 12 --config " + writeConfig(config));
+    out += r.out;
+    return r.status;
   }
   std::vector<std::string> pictures(const std::string& part) {
     std::vector<std::string> out;
@@ -51,7 +36,6 @@ class KitStage : public ::testing::Test {
       for (int x = 0; x < img.getWidth(); ++x) n += img.getPixel(x, y) == c;
     return n;
   }
-  fs::path root;
 };
 
 }  // namespace

@@ -3,54 +3,26 @@
 // page 2.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "kvt/render/Image.h"
-
-namespace fs = std::filesystem;
+#include "support/HostRun.h"
 
 namespace {
 
-std::string run(const fs::path& root, const std::string& config) {
-  const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                          " --out " + (root / "out").string() + " --seconds 15 --scene chapter --config " +
-                          std::string(KVT_SOURCE_DIR) + "/host/java_part/" + config + " 2>&1";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(::pclose(p), 0) << out;
-  return out;
-}
+using kvt_test::mostly;
 
-// Most pixels of the 9 x 9 box around (x, y) (from the top left) have `rgb`.
-bool mostly(const kvt::Image& img, int x, int y, uint32_t rgb) {
-  int hits = 0;
-  for (int dy = -4; dy <= 4; ++dy)
-    for (int dx = -4; dx <= 4; ++dx) {
-      const uint8_t* p = img.getData() + (static_cast<size_t>(y + dy) * img.getWidth() + (x + dx)) * 4;
-      hits += ((p[0] << 16) | (p[1] << 8) | p[2]) == static_cast<int>(rgb);
-    }
-  return hits > 40;
-}
-
-class PlayChapter : public ::testing::Test {
+class PlayChapter : public kvt_test::HostRunTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_chapter_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+  std::string run(const std::string& config) {
+    const kvt_test::HostRun r = play("--seconds 15 --scene chapter --config " + kvt_test::javaPartConfig(config));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out;
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
 };
 
 TEST_F(PlayChapter, ConsentGivenRunsThroughTheTitleToTheChapterScreen) {
-  const std::string out = run(root, "consent-given.json");
+  const std::string out = run("consent-given.json");
   size_t at = 0;
   for (const char* step : {"screen: HomeView", "scene: chapter", "screen: ZhangJieView", "picture:", "tap: open",
                            "chapter-pages.png"}) {
@@ -65,7 +37,7 @@ TEST_F(PlayChapter, ConsentGivenRunsThroughTheTitleToTheChapterScreen) {
 }
 
 TEST_F(PlayChapter, AStoreThatPassedLevelsOneToTwelvePicturesPageTwo) {
-  const std::string out = run(root, "chapter-page2.json");
+  const std::string out = run("chapter-page2.json");
   kvt::Image img;
   ASSERT_TRUE(img.initWithImageFile((root / "out" / "chapter-pages.png").string())) << out;
   // The page's level buttons sit in two rows of five; the third of the top

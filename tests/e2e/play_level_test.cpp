@@ -2,47 +2,26 @@
 // customers coming and going, its decision and its pictures.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "kvt/render/Image.h"
-
-namespace fs = std::filesystem;
+#include "support/HostRun.h"
 
 namespace {
 
-class PlayLevel : public ::testing::Test {
+class PlayLevel : public kvt_test::HostRunTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_level_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
   // The output of the run, with its exit status.
   std::string play(const std::string& args, int& status) {
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    status = ::pclose(p);
-    return out;
+    const kvt_test::HostRun r = HostRunTest::play(args);
+    status = r.status;
+    return r.out;
   }
-  size_t count(const std::string& out, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
-    return n;
-  }
+  static size_t count(const std::string& out, const std::string& what) { return kvt_test::countOf(out, what); }
   bool picture(const std::string& name) {
     kvt::Image img;
     return img.initWithImageFile((root / "out" / name).string()) && img.getWidth() == 720 && img.getHeight() == 1280;
   }
-  fs::path root;
 };
 
 TEST_F(PlayLevel, LevelOneSeatsItsTwoCustomersAndIsDecidedOnceBothHaveLeft) {

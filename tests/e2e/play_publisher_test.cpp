@@ -3,38 +3,23 @@
 // picture shows the view's own colours where its content sits.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "kvt/render/Image.h"
+#include "support/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PlayPublisher : public ::testing::Test {
+class PlayPublisher : public kvt_test::HostRunTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_publisher_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
   std::string run(const std::string& config) {
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " --seconds 43 --config " +
-                            std::string(KVT_SOURCE_DIR) + "/host/java_part/" + config + " 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(::pclose(p), 0) << out;
-    return out;
+    const kvt_test::HostRun r = play("--seconds 43 --config " + kvt_test::javaPartConfig(config));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out;
   }
-  fs::path root;
 };
 
 // Share of the picture's pixels with this colour.

@@ -3,56 +3,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kvt/render/Image.h"
+#include "support/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct PlayResult {
-  int status = -1;
-  std::string out;
-};
+using PlayResult = kvt_test::HostRun;
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public kvt_test::HostRunTest {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("kvt_play_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  PlayResult play(const std::string& args, const std::string& data = "data") {
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / data).string() +
-                            " --out " + (root / "out").string() + " " + args + " 2>&1";
-    PlayResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = ::pclose(p);
-    return r;
-  }
-  std::string writeConfig(const std::string& json) {
-    const fs::path f = root / "config.json";
-    std::ofstream(f) << json;
-    return f.string();
-  }
-  // The first picture whose name contains `part`, or "".
-  std::string picture(const std::string& part) {
-    if (!fs::exists(root / "out")) return "";
-    for (const auto& e : fs::directory_iterator(root / "out"))
-      if (e.path().filename().string().find(part) != std::string::npos) return e.path().string();
-    return "";
-  }
   // Every key of the run's store with its type and value, in key order.
   std::string storeDump(const std::string& data) {
     sqlite3* db = nullptr;
@@ -69,7 +34,6 @@ class PlayTest : public ::testing::Test {
     sqlite3_close(db);
     return out;
   }
-  fs::path root;
 };
 
 }  // namespace

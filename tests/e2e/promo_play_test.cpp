@@ -2,54 +2,28 @@
 // loopback by default, none, or another address.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kvt/render/Image.h"
-
-namespace fs = std::filesystem;
+#include "support/HostRun.h"
 
 namespace {
 
-struct PlayRun {
-  int status = -1;
-  std::string out;
-};
+using PlayRun = kvt_test::HostRun;
 
-class PromoPlay : public ::testing::Test {
+class PromoPlay : public kvt_test::HostRunTest {
  protected:
   void SetUp() override {
     // The host inherits these; a proxy would turn loopback runs into proxy runs.
     for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(v);
-    root = fs::temp_directory_path() / ("kvt_promo_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    HostRunTest::SetUp();
   }
-  void TearDown() override { fs::remove_all(root); }
-
   PlayRun play(const std::string& args) {
-    const std::string config = (fs::path(KVT_SOURCE_DIR) / "host/java_part/consent-given.json").string();
-    const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --data " + (root / "data").string() +
-                            " --out " + (root / "out").string() + " --config " + config + " " + args + " 2>&1";
-    PlayRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = ::pclose(p);
-    return r;
+    return HostRunTest::play("--config " + kvt_test::javaPartConfig("consent-given.json") + " " + args);
   }
-  size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
-  fs::path root;
+  static size_t count(const std::string& text, const std::string& what) { return kvt_test::countOf(text, what); }
 };
 
 TEST_F(PromoPlay, TheLocalServiceFillsTheListsAndThePicturesShowTheIcons) {

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +66,10 @@ Bytes encodePng(const PngRecipe& s) {
   return out;
 }
 
-Bytes encodeGreyJpeg(int width, int height, uint8_t value) {
+// A JPEG written in memory: `configure` may set more options before the
+// compression starts; `fill` writes row y (width x components bytes).
+template <class Configure, class Fill>
+Bytes encodeJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure, Fill fill) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -75,12 +79,14 @@ Bytes encodeGreyJpeg(int width, int height, uint8_t value) {
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = width;
   cinfo.image_height = height;
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
+  cinfo.input_components = components;
+  cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
+  configure(cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  Bytes row(static_cast<size_t>(width), value);
+  Bytes row(static_cast<size_t>(width) * static_cast<size_t>(components));
   while (cinfo.next_scanline < cinfo.image_height) {
+    fill(row, static_cast<int>(cinfo.next_scanline));
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&cinfo, &r, 1);
   }
@@ -91,44 +97,32 @@ Bytes encodeGreyJpeg(int width, int height, uint8_t value) {
   return out;
 }
 
+Bytes encodeGreyJpeg(int width, int height, uint8_t value) {
+  return encodeJpeg(
+      width, height, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
+      [value](Bytes& row, int) { std::fill(row.begin(), row.end(), value); });
+}
+
 // A photograph-like colour JPEG (smooth light, edges, grain), baseline or
 // progressive, with every optimisation a camera or editor may use.
 Bytes encodePhotoJpeg(int width, int height, bool progressive) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  cinfo.optimize_coding = TRUE;
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
   std::mt19937 rng(7);
-  Bytes row(static_cast<size_t>(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < width; ++x) {
-      const bool disc = (x - 60) * (x - 60) + (y - 40) * (y - 40) < 600;
-      const int grain = static_cast<int>(rng() % 24);
-      row[x * 3 + 0] = static_cast<uint8_t>(disc ? 220 : 40 + x + grain);
-      row[x * 3 + 1] = static_cast<uint8_t>(disc ? 180 : 60 + y * 2 + grain);
-      row[x * 3 + 2] = static_cast<uint8_t>(disc ? 40 : 150 + grain);
-    }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  return encodeJpeg(
+      width, height, 3, JCS_RGB,
+      [progressive](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 85, TRUE);
+        cinfo.optimize_coding = TRUE;
+        if (progressive) jpeg_simple_progression(&cinfo);
+      },
+      [&rng, width](Bytes& row, int y) {
+        for (int x = 0; x < width; ++x) {
+          const bool disc = (x - 60) * (x - 60) + (y - 40) * (y - 40) < 600;
+          const int grain = static_cast<int>(rng() % 24);
+          row[x * 3 + 0] = static_cast<uint8_t>(disc ? 220 : 40 + x + grain);
+          row[x * 3 + 1] = static_cast<uint8_t>(disc ? 180 : 60 + y * 2 + grain);
+          row[x * 3 + 2] = static_cast<uint8_t>(disc ? 40 : 150 + grain);
+        }
+      });
 }
 
 Bytes noise(size_t n, uint32_t seed) {

@@ -13,21 +13,17 @@
 #include "kvt/scene/Node.h"
 #include "kvt/time/Director.h"
 #include "kvt/ui/SceneReader.h"
+#include "support/game/ContentFixture.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
 
 namespace {
 
-class KitContent : public ::testing::Test {
+class KitContent : public ContentFixture {
  protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
   static RefPtr<Image> picture(const std::string& name) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) return {};
@@ -51,10 +47,8 @@ TEST_F(KitContent, SceneFilesHoldWhatTheKitLooksUp) {
       {"kvt_csb/kit/chi.csb", {"shiwu"}},
   };
   for (const auto& [file, paths] : lookups) {
-    LogCapture logs;
-    RefPtr<Node> root(SceneReader::createNode(file));
+    RefPtr<Node> root = load(file);
     ASSERT_NE(root.get(), nullptr) << file;
-    EXPECT_TRUE(logs.lines().empty()) << file;
     for (const std::string& p : paths) EXPECT_NE(GameHarness::find(root.get(), p), nullptr) << file << ": " << p;
   }
   // Pages lie 680 design units apart; each shadow carries its tool's tag.

@@ -18,34 +18,17 @@
 #include "kvt/ui/SceneReader.h"
 #include "kvt/ui/Timeline.h"
 #include "level/CaiManager.h"
-#include "support/game/GameHarness.h"
+#include "support/game/ContentFixture.h"
 
 using namespace kvt;
-using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
 
 namespace {
 
-class LevelContent : public ::testing::Test {
+class LevelContent : public ContentFixture {
  protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-  static RefPtr<Node> load(const std::string& file) {
-    LogCapture logs;
-    RefPtr<Node> root(SceneReader::createNode(file));
-    EXPECT_TRUE(logs.lines().empty()) << file << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
-    return root;
-  }
   // "a/b#3": the child tagged 3 of a/b.
-  static Node* find(Node* root, const std::string& path) {
-    const size_t hash = path.find('#');
-    Node* n = GameHarness::find(root, path.substr(0, hash));
-    if (n && hash != std::string::npos) n = n->getChildByTag(std::stoi(path.substr(hash + 1)));
-    return n;
-  }
+  static Node* find(Node* root, const std::string& path) { return findTagged(root, path); }
   template <class T>
   static void expectKind(Node* root, const std::string& path, const std::string& file) {
     Node* n = find(root, path);

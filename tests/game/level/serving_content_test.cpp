@@ -11,20 +11,13 @@
 #include "kvt/particle/ParticleSystem.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
+#include "support/game/ContentFixture.h"
 
 using namespace kvt;
 
 namespace {
 
-class ServingContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-};
+class ServingContent : public kvt_test::ContentFixture {};
 
 TEST_F(ServingContent, EveryPictureTheLevelNamesLoads) {
   std::vector<std::string> files = {

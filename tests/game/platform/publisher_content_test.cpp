@@ -15,19 +15,17 @@
 #include "kvt/scene/Node.h"
 #include "kvt/time/Director.h"
 #include "kvt/ui/SceneReader.h"
+#include "support/game/ContentFixture.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
+using kvt_test::Lookup;
+using kvt_test::Kind;
+using kvt_test::expectKind;
 
 namespace {
-
-enum class Kind { Any, Sprite, Label };
-
-struct Lookup {
-  std::string path;
-  Kind kind = Kind::Any;
-};
 
 const std::map<std::string, std::vector<Lookup>>& lookups() {
   static const std::map<std::string, std::vector<Lookup>> m = {
@@ -62,21 +60,7 @@ const std::map<std::string, std::pair<std::string, int>>& tagged() {
   return m;
 }
 
-class PublisherContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-  RefPtr<Node> load(const std::string& file) {
-    LogCapture logs;
-    RefPtr<Node> root(SceneReader::createNode(file));
-    EXPECT_TRUE(logs.lines().empty()) << file << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
-    return root;
-  }
-};
+class PublisherContent : public ContentFixture {};
 
 TEST_F(PublisherContent, EveryFileHoldsTheNamedChildrenOfTheirKind) {
   for (const auto& [file, paths] : lookups()) {
@@ -90,12 +74,7 @@ TEST_F(PublisherContent, EveryFileHoldsTheNamedChildrenOfTheirKind) {
     for (const Lookup& l : paths) {
       Node* n = GameHarness::find(root.get(), l.path);
       ASSERT_NE(n, nullptr) << l.path;
-      if (l.kind == Kind::Sprite) {
-        EXPECT_NE(dynamic_cast<Sprite*>(n), nullptr) << l.path;
-      }
-      if (l.kind == Kind::Label) {
-        EXPECT_NE(dynamic_cast<Label*>(n), nullptr) << l.path;
-      }
+      expectKind(n, l);
     }
   }
 }

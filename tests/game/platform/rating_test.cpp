@@ -14,18 +14,13 @@
 #include "platform/RateUsView.h"
 #include "shell/UiLayer.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::popup;
 
 namespace {
-
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
 
 bool stored(const char* key) { return Settings::getInstance().getBoolForKey(key, false); }
 

@@ -25,18 +25,14 @@
 #include "shell/XinShouLayer.h"
 #include "shell/XinShouManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::popup;
 
 namespace {
 
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
 bool hintAt(Node* node) {
   Node* quan = XinShouLayer::getInstance()->getChildByName("xinshou_quan");
   if (!quan || !node || !node->getParent()) return false;
@@ -55,9 +51,7 @@ class Menu : public ::testing::Test {
     h.storeInt("dierzhang_xinshou", 47);
     for (int id = 1; id <= passed; ++id) h.storeBool("guanka" + std::to_string(id) + "_open", true);
     ASSERT_TRUE(h.boot());
-    DataManager::getInstance()->setZhangJieOpen(true);
-    ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
-    chapter = dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
+    chapter = kvt_test::openChapterScreen();
     ASSERT_NE(chapter, nullptr);
     h.advance(0.6);
   }

@@ -24,20 +24,16 @@
 #include "shell/UiLayer.h"
 #include "shell/XinShouManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::popup;
 
 namespace {
 
 ChengJiuManager* records() { return ChengJiuManager::getInstance(); }
 CHENGJIU_TYPE& record(int id) { return records()->chengJiuList[static_cast<size_t>(id - 1)]; }
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
 std::vector<ChengJiuOpenView*> celebrations() {
   std::vector<ChengJiuOpenView*> v;
   for (Node* c : EffectLayer::getInstance()->getChildren())

@@ -31,20 +31,16 @@
 #include "shell/XinShouLayer.h"
 #include "shell/XinShouManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::popup;
 
 namespace {
 
 Settings& store() { return Settings::getInstance(); }
 XinShouManager* xinShou() { return XinShouManager::getInstance(); }
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
 std::string textureOf(Node* n) {
   auto* s = dynamic_cast<Sprite*>(n);
   return s ? s->getResourceName() : "<none>";
@@ -72,9 +68,7 @@ class Skins : public ::testing::Test {
     h.storeInt("current_zhangjie", page);
     for (int id = 1; id <= passed; ++id) h.storeBool("guanka" + std::to_string(id) + "_open", true);
     ASSERT_TRUE(h.boot());
-    DataManager::getInstance()->setZhangJieOpen(true);
-    ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
-    chapter = dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
+    chapter = kvt_test::openChapterScreen();
     ASSERT_NE(chapter, nullptr);
     h.advance(0.6);
   }

@@ -25,19 +25,17 @@
 #include "progression/CaiDanView.h"
 #include "progression/PiFuView.h"
 #include "shell/ReaderManager.h"
+#include "support/game/ContentFixture.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
+using kvt_test::Lookup;
+using kvt_test::Kind;
+using kvt_test::expectKind;
 
 namespace {
-
-enum class Kind { Any, Sprite, Label, Bar };
-
-struct Lookup {
-  std::string path;
-  Kind kind = Kind::Any;
-};
 
 const std::map<std::string, std::vector<Lookup>>& lookups() {
   static const std::map<std::string, std::vector<Lookup>> m = {
@@ -72,20 +70,8 @@ std::set<int> range(int from, int to) {
   return s;
 }
 
-class PopupContent : public ::testing::Test {
+class PopupContent : public ContentFixture {
  protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-  RefPtr<Node> load(const std::string& file) {
-    LogCapture logs;
-    RefPtr<Node> root(SceneReader::createNode(file));
-    EXPECT_TRUE(logs.lines().empty()) << file << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
-    return root;
-  }
   static bool exists(const std::string& file) { return FileUtils::getInstance().isFileExist(file); }
 };
 
@@ -98,9 +84,7 @@ TEST_F(PopupContent, EveryFileHoldsTheNamedChildrenOfTheirKind) {
     for (const Lookup& l : paths) {
       Node* n = GameHarness::find(root.get(), l.path);
       ASSERT_NE(n, nullptr) << l.path;
-      if (l.kind == Kind::Sprite) EXPECT_NE(dynamic_cast<Sprite*>(n), nullptr) << l.path;
-      if (l.kind == Kind::Label) EXPECT_NE(dynamic_cast<Label*>(n), nullptr) << l.path;
-      if (l.kind == Kind::Bar) EXPECT_NE(dynamic_cast<LoadingBar*>(n), nullptr) << l.path;
+      expectKind(n, l);
     }
   }
   for (const char* file : {"kvt_csb/pifu_fan1_animate.csb", "kvt_csb/pifu_fan2_animate.csb"}) {

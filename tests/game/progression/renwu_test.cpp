@@ -27,6 +27,7 @@
 #include "shell/XinShouLayer.h"
 #include "shell/XinShouManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
@@ -62,9 +63,7 @@ class Tasks : public ::testing::Test {
       h.storeInt("renwu" + std::to_string(id) + "_num", n);
     }
     ASSERT_TRUE(h.boot());
-    DataManager::getInstance()->setZhangJieOpen(true);
-    ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
-    chapter = dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
+    chapter = kvt_test::openChapterScreen();
     ASSERT_NE(chapter, nullptr);
     h.advance(2.0);  // past the chapter screen's own tutorial hooks
   }

@@ -25,9 +25,11 @@
 #include "shell/UiLayer.h"
 #include "shell/XinShouManager.h"
 #include "support/game/GameHarness.h"
+#include "support/game/GameViews.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::popup;
 
 namespace {
 
@@ -42,13 +44,6 @@ std::string textOf(Node* n) {
   auto* l = dynamic_cast<Label*>(n);
   return l ? l->getString() : "<none>";
 }
-template <class T>
-T* popup() {
-  for (Node* c : UiLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<T*>(c)) return p;
-  return nullptr;
-}
-
 class Upgrades : public ::testing::Test {
  protected:
   void boot(int coins = 100, int chapters = 1, int xinShou = 30) {
@@ -57,9 +52,7 @@ class Upgrades : public ::testing::Test {
     h.storeInt("jinbi", coins);
     h.storeInt("max_zhangjie", chapters);
     ASSERT_TRUE(h.boot());
-    DataManager::getInstance()->setZhangJieOpen(true);
-    ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);
-    chapter = dynamic_cast<ZhangJieView*>(MainLayer::getInstance()->getUINode());
+    chapter = kvt_test::openChapterScreen();
     ASSERT_NE(chapter, nullptr);
     h.advance(0.6);
   }

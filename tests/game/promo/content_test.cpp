@@ -15,22 +15,16 @@
 #include "kvt/render/Sprite.h"
 #include "kvt/time/Director.h"
 #include "kvt/ui/SceneReader.h"
+#include "support/game/ContentFixture.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
 
 namespace {
 
-class PromoContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-};
+class PromoContent : public ContentFixture {};
 
 // "a/b" follows names; "a/*N" asks for at least N children; "a#t" a tag.
 Node* lookup(Node* root, const std::string& path, size_t& atLeast) {
@@ -40,10 +34,7 @@ Node* lookup(Node* root, const std::string& path, size_t& atLeast) {
     atLeast = std::stoul(p.substr(star + 2));
     p = p.substr(0, star);
   }
-  const size_t hash = p.find('#');
-  Node* n = GameHarness::find(root, p.substr(0, hash));
-  if (n && hash != std::string::npos) n = n->getChildByTag(std::stoi(p.substr(hash + 1)));
-  return n;
+  return ContentFixture::findTagged(root, p);
 }
 
 TEST_F(PromoContent, TheChildrenTheViewsLookUpAreThere) {
@@ -62,10 +53,8 @@ TEST_F(PromoContent, TheChildrenTheViewsLookUpAreThere) {
       {"pingfen_res/PingFen_node.csb", {"bg/biaoti", "bg/neirong", "bg/queren", "bg/quxiao", "bg/close"}},
   };
   for (const auto& [file, paths] : files) {
-    LogCapture logs;
-    RefPtr<Node> root(SceneReader::createNode(file));
+    RefPtr<Node> root = load(file);
     ASSERT_NE(root.get(), nullptr) << file;
-    EXPECT_TRUE(logs.lines().empty()) << file;
     for (const std::string& path : paths) {
       size_t atLeast = 0;
       Node* n = lookup(root.get(), path, atLeast);

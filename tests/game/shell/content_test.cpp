@@ -15,10 +15,10 @@
 #include "kvt/time/Director.h"
 #include "kvt/ui/SceneReader.h"
 #include "shell/GameMain.h"
-#include "support/game/GameHarness.h"
+#include "support/game/ContentFixture.h"
 
 using namespace kvt;
-using kvt_test::GameHarness;
+using kvt_test::ContentFixture;
 
 namespace {
 
@@ -41,13 +41,6 @@ const std::map<std::string, std::vector<std::string>>& lookups() {
   return m;
 }
 
-Node* lookup(Node* root, const std::string& path) {
-  const size_t hash = path.find('#');
-  Node* n = GameHarness::find(root, path.substr(0, hash));
-  if (n && hash != std::string::npos) n = n->getChildByTag(std::stoi(path.substr(hash + 1)));
-  return n;
-}
-
 std::vector<std::string> sceneFiles() {
   std::vector<std::string> out;
   const std::filesystem::path src = std::filesystem::path(KVT_SOURCE_DIR) / "assets";
@@ -57,15 +50,7 @@ std::vector<std::string> sceneFiles() {
   return out;
 }
 
-class Content : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Director::getInstance()->setWindowSize(Size(680, 1210));
-    FileUtils& f = FileUtils::getInstance();
-    f.setResourceRoot(KVT_ASSET_DIR);
-    for (const char* p : {"common", "sound", "particle"}) f.addSearchPath(p);
-  }
-};
+class Content : public ContentFixture {};
 
 TEST_F(Content, EverySceneFileLoadsWithoutAComplaint) {
   const std::vector<std::string> files = sceneFiles();
@@ -84,7 +69,7 @@ TEST_F(Content, TheChildrenTheCodeLooksUpAreThere) {
   for (const auto& [file, paths] : lookups()) {
     RefPtr<Node> root(SceneReader::createNode(file));
     ASSERT_NE(root.get(), nullptr) << file << " is not shipped";
-    for (const std::string& path : paths) EXPECT_NE(lookup(root.get(), path), nullptr) << file << ": " << path;
+    for (const std::string& path : paths) EXPECT_NE(findTagged(root.get(), path), nullptr) << file << ": " << path;
   }
 }
 

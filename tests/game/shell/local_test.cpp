@@ -61,6 +61,18 @@ std::set<int> activeTasks() {
   return ids;
 }
 
+// Every tutorial besides the main one finished.
+void finishSideTutorials(XinShouManager* x) {
+  x->setRenWuXinShouIndex(35);
+  x->setPiFuXinShouIndex(41);
+  x->setTiaoJianXinShouIndex(44);
+  x->setDiErZhangXinShouIndex(47);
+  x->setZanTingXinShouIndex(50);
+  x->setZhuTangXinShouIndex(53);
+  x->setYinLiaoXinShouIndex(56);
+  x->setJieMoJiangXinShouIndex(59);
+}
+
 // One active task in each of the groups 1-5, 6-10, 11-15.
 bool oneTaskPerGroup(const std::set<int>& ids) {
   if (ids.size() != 3) return false;
@@ -215,14 +227,7 @@ TEST_F(SavedKeys, EveryWriterStoresItsKeysSpelledAndTypedAsTheGameReadsThem) {
   }
   XinShouManager* x = XinShouManager::getInstance();
   x->setXinShouIndex(23);  // a save point: saves "xinshou" itself
-  x->setRenWuXinShouIndex(35);
-  x->setPiFuXinShouIndex(41);
-  x->setTiaoJianXinShouIndex(44);
-  x->setDiErZhangXinShouIndex(47);
-  x->setZanTingXinShouIndex(50);
-  x->setZhuTangXinShouIndex(53);
-  x->setYinLiaoXinShouIndex(56);
-  x->setJieMoJiangXinShouIndex(59);
+  finishSideTutorials(x);
 
   LocalManager* local = LocalManager::getInstance();
   local->writeLocal_Sound();
@@ -628,14 +633,7 @@ void moveEveryValueAwayAndSave() {
   local->writeLocal_PiFu();
   XinShouManager* x = XinShouManager::getInstance();
   x->setXinShouIndex(19);  // a save point: saves "xinshou" itself
-  x->setRenWuXinShouIndex(35);
-  x->setPiFuXinShouIndex(41);
-  x->setTiaoJianXinShouIndex(44);
-  x->setDiErZhangXinShouIndex(47);
-  x->setZanTingXinShouIndex(50);
-  x->setZhuTangXinShouIndex(53);
-  x->setYinLiaoXinShouIndex(56);
-  x->setJieMoJiangXinShouIndex(59);
+  finishSideTutorials(x);
   local->writeLocal_XinShou2();
 }
 
