@@ -94,11 +94,15 @@ TEST_F(Lists, AFailedRequestIsSentAgainAfterAWaitThatDoubles) {
     rig.h.advance(wait - 0.05);
     EXPECT_EQ(client.pendingCount(), 0u) << "sent before " << wait << " s";
     EXPECT_EQ(rig.server.count("/port/api/appList?type=2"), sent) << "sent before " << wait << " s";
-    rig.h.advance(0.1);
-    // Sent once the wait is over: still in flight or, on a slow machine,
-    // already answered within those frames; either way the server saw it.
-    EXPECT_TRUE(rig.pump([&] { return rig.server.count("/port/api/appList?type=2") == sent + 1; }))
-        << "not sent after " << wait << " s";
+    // Frame by frame past the end of the wait until the request goes out, so
+    // its reply is delivered (by settle, which moves no game time) where the
+    // next wait begins.
+    int frames = 0;
+    while (client.pendingCount() == 0 && rig.server.count("/port/api/appList?type=2") == sent && frames < 12) {
+      rig.h.frames(1);
+      ++frames;
+    }
+    EXPECT_LE(frames, 6) << "not sent within 0.1 s after " << wait << " s";
   }
   ASSERT_TRUE(rig.pump([&] { return apps()->xinReady; }));
   EXPECT_EQ(rig.server.count("/port/api/appList?type=2"), 4);
