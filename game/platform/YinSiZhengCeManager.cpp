@@ -5,6 +5,7 @@
 #include <new>
 
 #include "kvt/base/Log.h"
+#include "kvt/io/Json.h"
 #include "kvt/net/HttpClient.h"
 #include "kvt/net/HttpRequest.h"
 #include "promo/AppManager.h"
@@ -35,9 +36,9 @@ void YinSiZhengCeManager::onResponseCallback(const HttpResponse& response) {
   if (response.tag != kTag) return;
   rapidjson::Document doc;
   const std::string body = response.bodyText();
-  doc.Parse(body.data(), body.size());
+  std::string error;
   const rapidjson::Value* text = nullptr;
-  if (!doc.HasParseError() && doc.IsObject()) {
+  if (parseJson(doc, body, kJsonMaxDepth, &error) && doc.IsObject()) {
     auto data = doc.FindMember("data");
     if (data != doc.MemberEnd() && data->value.IsObject()) {
       auto content = data->value.FindMember("p_content");
@@ -46,7 +47,8 @@ void YinSiZhengCeManager::onResponseCallback(const HttpResponse& response) {
   }
   if (!text) {
     // Nothing to show: the text stays empty and an open dialog asks again.
-    log("http yinsizhengce: the reply holds no data.p_content text");
+    log("http yinsizhengce: the reply holds no data.p_content text%s%s", error.empty() ? "" : ": ",
+        error.c_str());
     return;
   }
   const std::string neiRong(text->GetString(), text->GetStringLength());
@@ -57,7 +59,19 @@ void YinSiZhengCeManager::onResponseCallback(const HttpResponse& response) {
 void YinSiZhengCeManager::decodeNeiRong(const std::string& text) {
   std::string result;
   for (const std::string& paragraph : decodeNeiRongQie(text, "</p>"))
-    for (const std::string& line : decodeNeiRongQie(paragraph, "<br/>")) result += decodeNeiRongQu(line) + "\n";
+    for (const std::string& line : decodeNeiRongQie(paragraph, "<br/>")) {
+      result += decodeNeiRongQu(line);
+      result += '\n';
+    }
+  if (result.size() > kMaxShownBytes) {
+    // Laying out megabytes of text would stall the game thread for minutes;
+    // nobody reads a policy that long inside a popup.
+    log("http yinsizhengce: the text is %zu bytes, only the first %zu are shown", result.size(), kMaxShownBytes);
+    size_t cut = kMaxShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    result.resize(cut);
+    result += '\n';
+  }
   setYinSiNeiRong(result);
 }
 
@@ -75,22 +89,37 @@ std::vector<std::string> YinSiZhengCeManager::decodeNeiRongQie(const std::string
 }
 
 std::string YinSiZhengCeManager::decodeNeiRongQu(const std::string& text) {
-  std::string s = text;
-  // Every pass shortens the text (a tag by at least two characters, an
-  // entity by at least one), so both loops end.
-  for (;;) {
-    const size_t open = s.find('<');
-    if (open == std::string::npos) break;
-    const size_t close = s.find('>', open);
-    if (close == std::string::npos) break;
-    s.erase(open, close - open + 1);
+  // Removing the first tag and searching again from the front is the rule;
+  // since nothing before the first "<" can start a tag, one pass from left to
+  // right gives the same text without the quadratic cost of erasing.
+  std::string untagged;
+  untagged.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close == std::string::npos) {  // an unclosed "<" and all after it stay as text
+        untagged.append(text, i, std::string::npos);
+        break;
+      }
+      i = close + 1;
+    } else {
+      untagged += text[i++];
+    }
   }
-  for (;;) {
-    const size_t amp = s.find('&');
-    if (amp == std::string::npos) break;
-    const size_t semi = s.find(';', amp);
-    if (semi == std::string::npos) break;
-    s.replace(amp, semi - amp + 1, " ");
+  std::string s;
+  s.reserve(untagged.size());
+  for (size_t i = 0; i < untagged.size();) {
+    if (untagged[i] == '&') {
+      const size_t semi = untagged.find(';', i);
+      if (semi == std::string::npos) {
+        s.append(untagged, i, std::string::npos);
+        break;
+      }
+      s += ' ';
+      i = semi + 1;
+    } else {
+      s += untagged[i++];
+    }
   }
   return s;
 }

@@ -9,6 +9,7 @@
 // come from (AppManager::setServiceHost). One request at a time; a failure, or a reply that holds no text, leaves
 // the text empty, and an open dialog asks again 0.5 s later. The text stays
 // for the run once it has come.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class YinSiZhengCeManager {
  public:
   static constexpr const char* kTag = "http_yinsizhengce";
   static constexpr const char* kPath = "/port/api/protocal?p_type=1";
+  // The cleaned text is cut to this many bytes (and ends in "\n"): a popup's
+  // scroll view has no use for more, and laying out more costs seconds.
+  static constexpr size_t kMaxShownBytes = 64 * 1024;
 
   static YinSiZhengCeManager* getInstance();
   virtual ~YinSiZhengCeManager() = default;

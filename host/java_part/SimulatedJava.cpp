@@ -1,11 +1,11 @@
 #include "java_part/SimulatedJava.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdio>
 
 #include "kvt/base/Log.h"
+#include "kvt/io/Json.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
 
@@ -111,12 +111,8 @@ bool mergeOpens(const rapidjson::Value& v, SimulatedConfig& c, std::string& erro
 
 bool mergeConfig(const std::string& json, SimulatedConfig& c, std::string& error) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
-  if (doc.HasParseError()) {
-    error = std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-            rapidjson::GetParseError_En(doc.GetParseError());
-    return false;
-  }
+  std::string why;
+  if (!kvt::parseJson(doc, json, kvt::kJsonMaxDepth, &why)) return error = "bad JSON: " + why, false;
   if (!doc.IsObject()) return error = "the config is not an object", false;
   for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
     const std::string key = m->name.GetString();

@@ -1,6 +1,7 @@
 // Whole runs of the host, as scripts/play makes them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -97,6 +98,11 @@ TEST_F(PlayTest, BadOptionsAndConfigsAreRefused) {
   const PlayResult r = play("--config " + writeConfig(R"({"java": {"onZunaLogin": 5}})"));
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("onZunaLogin"), std::string::npos) << r.out;
+  // A config nested a million deep is refused in a line, not by a stack overflow.
+  const PlayResult deep = play("--config " + writeConfig(std::string(1000000, '[')));
+  EXPECT_TRUE(WIFEXITED(deep.status)) << deep.status;
+  EXPECT_NE(deep.status, 0);
+  EXPECT_NE(deep.out.find("nested deeper than"), std::string::npos) << deep.out.substr(0, 500);
 }
 
 TEST_F(PlayTest, WithConsentStoredTheLoginLeadsToTheLogoAndItsSplash) {

@@ -63,6 +63,41 @@ TEST(PolicyText, SplittingKeepsEmptyPiecesAndDropsAnEmptyRest) {
   EXPECT_EQ(YinSiZhengCeManager::decodeNeiRongQie("", "</p>"), (V{""}));
 }
 
+// Hostile replies: the service is plain http, so anything may come back.
+TEST(PolicyText, ADeeplyNestedReplyIsRefusedWithoutOverflowingTheStack) {
+  YinSiZhengCeManager::getInstance()->setYinSiNeiRong("");
+  HttpResponse r;
+  r.succeeded = true;
+  r.tag = YinSiZhengCeManager::kTag;
+  r.body.assign(1000000, '[');
+  LogCapture logs;
+  YinSiZhengCeManager::getInstance()->onResponseCallback(r);
+  EXPECT_TRUE(YinSiZhengCeManager::getInstance()->getYinSiNeiRong().empty());
+  EXPECT_TRUE(logs.contains("nested deeper than"));
+}
+
+TEST(PolicyText, MegabytesOfMarkupAreCleanedInOnePassAndTheTextShownIsCut) {
+  // Four megabytes of empty tags and entities clean to nothing (one pass;
+  // erasing from the front took over a minute).
+  std::string markup;
+  for (int i = 0; i < 1000000; ++i) markup += (i % 2) ? "<>" : "&;";
+  EXPECT_EQ(YinSiZhengCeManager::decodeNeiRongQu(markup), std::string(500000, ' '));
+  // A long text is cut to 64 KiB and still ends its last line.
+  LogCapture logs;
+  YinSiZhengCeManager::getInstance()->decodeNeiRong(std::string(200 * 1024, 'x'));
+  const std::string& shown = YinSiZhengCeManager::getInstance()->getYinSiNeiRong();
+  EXPECT_EQ(shown, std::string(64 * 1024, 'x') + "\n");
+  EXPECT_TRUE(logs.contains("only the first 65536 are shown"));
+  // The cut never splits a character: a 3-byte character across the limit
+  // is left out whole.
+  const std::string han = "\xe4\xb8\xad";  // one CJK character
+  YinSiZhengCeManager::getInstance()->decodeNeiRong(std::string(64 * 1024 - 1, 'x') + han);
+  EXPECT_EQ(YinSiZhengCeManager::getInstance()->getYinSiNeiRong(), std::string(64 * 1024 - 1, 'x') + "\n");
+  // A text that fits is shown whole.
+  YinSiZhengCeManager::getInstance()->decodeNeiRong(std::string(64 * 1024 - 1, 'x'));
+  EXPECT_EQ(YinSiZhengCeManager::getInstance()->getYinSiNeiRong().size(), 64u * 1024);
+}
+
 // --- against the web service --------------------------------------------------
 
 // Replies handed to the manager as the client would hand them.
@@ -134,6 +169,19 @@ class PolicyDialog : public ::testing::Test {
     }
     return true;
   }
+  // Delivers every reply on its way without moving the simulated clock, so
+  // a retry's timing is measured on that clock alone however slow the
+  // machine; the replies come from another thread, so the bound is wall
+  // time, and generous.
+  bool settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (HttpClient::getInstance().pendingCount() > 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      HttpClient::getInstance().dispatchResponses();
+      std::this_thread::yield();
+    }
+    return true;
+  }
   YinSiZhengCeKuangView* open() {
     auto* view = YinSiZhengCeKuangView::create();
     UiLayer::getInstance()->addSUINode(view);
@@ -184,8 +232,8 @@ TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
       {"no data", host::PromoFault::NoData},       {"no p_content", host::PromoFault::NoContent},
       {"cut JSON", host::PromoFault::BadJson},     {"server error", host::PromoFault::Fail},
   };
-  // Each fault is in place before the request it is meant for is sent:
-  // the first before the dialog asks, the others while nothing is on its way.
+  // Each fault is in place before the request it is meant for: the first
+  // before the dialog asks, the others before the next half-second retry.
   server.setPolicyFault(cases[0].fault);
   YinSiZhengCeKuangView* view = open();
   int asked = 0;
@@ -193,8 +241,9 @@ TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
     SCOPED_TRACE(c.what);
     server.setPolicyFault(c.fault);
     LogCapture logs;
-    // The next request comes from the dialog's own retry.
-    ASSERT_TRUE(until([&] { return requests() > asked && !YinSiZhengCeManager::getInstance()->isRequesting(); }));
+    if (asked > 0) h.advance(0.5);  // the dialog's own retry
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requests(), asked + 1);
     asked = requests();
     EXPECT_TRUE(text().empty());
     EXPECT_NE(view->getChildByName("video_loading"), nullptr);
@@ -204,24 +253,45 @@ TEST_F(PolicyDialog, RepliesWithoutTheTextShowNothingAndAreAskedAgain) {
     EXPECT_TRUE(logged);
   }
   server.clearFaults();
-  ASSERT_TRUE(until([&] { return view->getChildByName("scroll_view") != nullptr; }));
+  h.advance(0.5);
+  ASSERT_TRUE(settle());
+  h.advance(0.5);  // the text shows at the retry after it came
+  EXPECT_NE(view->getChildByName("scroll_view"), nullptr);
   EXPECT_EQ(text(), "Hello\nA B\nC\n");
 }
 
 TEST_F(PolicyDialog, AFailedRequestIsLoggedAndRetriedEveryHalfSecondWhileOpen) {
   AppManager::getInstance()->setServiceHost("http://127.0.0.1:1");  // nothing listens there
   LogCapture logs;
-  YinSiZhengCeKuangView* view = open();
-  ASSERT_TRUE(until([&] {
-    for (const std::string& l : logs.lines())
-      if (l.rfind("http fail: ", 0) == 0) return true;
-    return false;
-  }));
+  auto failures = [&] {
+    int n = 0;
+    for (const std::string& l : logs.lines()) n += l.rfind("http fail: ", 0) == 0;
+    return n;
+  };
+  YinSiZhengCeKuangView* view = open();  // asks at once
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(failures(), 1);
   EXPECT_FALSE(YinSiZhengCeManager::getInstance()->isRequesting());
-  // Pointed at the service, the next retry brings the text.
+  // Not asked again before 0.5 s ...
+  h.advance(0.4);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(failures(), 1);
+  // ... and again at 0.5 s, and every 0.5 s after.
+  h.advance(0.2);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(failures(), 2);
+  h.advance(0.5);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(failures(), 3);
+  // Pointed at the service, the next retry brings the text, and the one
+  // after shows it.
   AppManager::getInstance()->setServiceHost(server.baseUrl());
-  ASSERT_TRUE(until([&] { return view->getChildByName("scroll_view") != nullptr; }));
+  h.advance(0.5);
+  ASSERT_TRUE(settle());
   EXPECT_EQ(text(), "Hello\nA B\nC\n");
+  h.advance(0.5);
+  EXPECT_NE(view->getChildByName("scroll_view"), nullptr);
+  EXPECT_EQ(failures(), 3);
 }
 
 TEST_F(PolicyDialog, CloseRemovesTheDialogAndTheBannerIsHiddenWhileItIsOpen) {
