@@ -264,6 +264,17 @@ void makeAlteredCheckStore(const std::string& path) {
              "PRAGMA writable_schema = OFF;");
 }
 
+// Our table keyed by a collation SQLite does not know: every statement on it
+// fails with a plain error, not with a damaged-file one.
+void makeUnknownCollationStore(const std::string& path) {
+  makeOwnStore(path);
+  alterStore(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = replace(sql, 'key TEXT PRIMARY KEY', 'key TEXT COLLATE nosuch PRIMARY KEY') "
+             "WHERE name = 'kv';"
+             "PRAGMA writable_schema = OFF;");
+}
+
 // Our table plus a trigger that throws every save away.
 void makeStoreWithATrigger(const std::string& path) {
   Settings& s = Settings::getInstance();
@@ -353,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ReadOnlyWriteVersion", makeReadOnlyStore, true},
         Damage{"AlteredCheckConstraint", makeAlteredCheckStore, true},
         Damage{"ExtraTrigger", makeStoreWithATrigger, true},
+        Damage{"UnknownCollation", makeUnknownCollationStore, true},
         Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 

@@ -55,12 +55,28 @@ bool pathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Failures that are evidence about the file's contents. Every other one (a
-// full disk, an I/O error, no file descriptor left, a lock) says nothing about
-// the file: moving the store aside for it would throw away a good store.
+// Whether a failure is evidence about the file's contents (not a database,
+// damaged, a schema SQLite rejects). A full disk, an I/O error, a file that
+// cannot be opened (no file descriptor left, no permission), a lock or a lack
+// of memory say nothing about the file: moving the store aside for them would
+// throw away a good store.
 bool isEvidence(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+      return false;
+    default:
+      return true;
+  }
 }
 
 struct OpenFailure {
@@ -520,11 +536,21 @@ void Settings::openLocked(const std::string& path) {
   closeLocked();
   _opened = true;
   std::vector<Row> rows;
+  // `stored`: the open store holds them; otherwise the run only reads them.
+  const auto takeRows = [&](bool stored) {
+    for (Row& r : rows) {
+      Entry& e = _values[std::move(r.key)];
+      e.kind = static_cast<Kind>(r.kind);
+      e.value = r.value;
+      e.stored = stored;
+    }
+  };
   OpenFailure fail;
   std::unique_ptr<Store> store;
   switch (inspect(path, fail.why)) {
-    case Found::Nothing: store = Store::create(path, false, fail); break;
-    case Found::EmptyFile: store = Store::create(path, true, fail); break;
+    // A store that cannot be made says nothing about a file at the path.
+    case Found::Nothing: store = Store::create(path, false, fail); fail.evidence = false; break;
+    case Found::EmptyFile: store = Store::create(path, true, fail); fail.evidence = false; break;
     case Found::Database: store = Store::open(path, rows, fail); break;
     case Found::Unusable: fail.evidence = true; break;
     case Found::Unreadable: break;
@@ -540,7 +566,7 @@ void Settings::openLocked(const std::string& path) {
       const bool values = fail.valuesRead || !rows.empty();
       log("settings: cannot open the store %s (%s); running on %s, nothing will be saved", path.c_str(),
           fail.why.c_str(), values ? "its values" : "defaults");
-      for (Row& r : rows) _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, false, false, false};
+      takeRows(false);
       return;
     }
     std::string error;
@@ -552,9 +578,7 @@ void Settings::openLocked(const std::string& path) {
       log("settings: the store %s is unusable (%s) and could not be moved aside (%s); running on "
           "%s, nothing will be saved",
           path.c_str(), fail.why.c_str(), error.c_str(), keep ? "its values" : "defaults");
-      if (keep) {
-        for (Row& r : rows) _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, false, false, false};
-      }
+      if (keep) takeRows(false);
       return;
     }
     log("settings: the store %s is unusable (%s); moved it to %s and started on defaults",
@@ -570,9 +594,7 @@ void Settings::openLocked(const std::string& path) {
     }
   }
   _store = std::move(store);
-  for (Row& r : rows) {
-    _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, true, false, false};
-  }
+  takeRows(true);
 }
 
 void Settings::ensureOpenLocked() {
