@@ -425,8 +425,7 @@ void makeStoreKilledWhileOpen(const std::string& path) {
   if (pid == 0) {
     makeOwnStore(path);
     Settings::getInstance().open(path);
-    Settings::getInstance().setIntegerForKey("coins", 5);
-    Settings::getInstance().setIntegerForKey("key_399", 399);
+    Settings::getInstance().setIntegerForKey("late", 7);  // in the log only
     _exit(0);  // no close: "-wal" and "-shm" stay
   }
   int status = 0;
@@ -437,7 +436,7 @@ struct Fault {
   const char* name;
   std::function<void(const std::string& path)> make;  // the store before the faulty start
   std::function<void()> start;                         // the fault during that start
-  bool valuesInTheFaultyRun;
+  int late;  // "late" as the next start reads it
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
@@ -456,12 +455,11 @@ TEST_P(SettingsFaultTest, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
     LogCapture cap;
     f.start();
     s.open(path_);
-    if (f.valuesInTheFaultyRun) {
-      EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
-      EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
-    }
+    // What it can read: every key made before the fault.
+    EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
+    EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
     for (int i = 0; i < 100; ++i) s.setIntegerForKey("coins", 100 + i);
-    EXPECT_LE(cap.lines().size(), 2u) << "one line for the open, one for the key";
+    EXPECT_EQ(cap.lines().size(), 1u) << "one line for the open, or one for the key";
     s.close();
     FaultVfs::off();
   }
@@ -471,6 +469,7 @@ TEST_P(SettingsFaultTest, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
   EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
   EXPECT_EQ(s.getIntegerForKey("key_0", -1), 0);
   EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
+  EXPECT_EQ(s.getIntegerForKey("late", -1), f.late) << "the log beside the store is kept";
   EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
 }
 
@@ -478,10 +477,10 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SettingsFaultTest,
     ::testing::Values(
         // Closed cleanly: the store alone, its log checkpointed into it.
-        Fault{"NoRoomForAnyNewFile", makeOwnStore, [] { FaultVfs::fullDisk(false); }, true},
-        Fault{"NoRoomForAByte", makeOwnStore, [] { FaultVfs::fullDisk(true); }, true},
-        Fault{"NoRoomWithLogAndIndexBeside", makeStoreKilledWhileOpen, [] { FaultVfs::fullDisk(false); }, true},
-        Fault{"EveryWriteFails", makeOwnStore, [] { FaultVfs::failFrom(1); }, true}),
+        Fault{"NoRoomForAnyNewFile", makeOwnStore, [] { FaultVfs::fullDisk(false); }, -1},
+        Fault{"NoRoomForAByte", makeOwnStore, [] { FaultVfs::fullDisk(true); }, -1},
+        Fault{"NoRoomWithLogAndIndexBeside", makeStoreKilledWhileOpen, [] { FaultVfs::fullDisk(false); }, 7},
+        Fault{"EveryWriteFails", makeOwnStore, [] { FaultVfs::failFrom(1); }, -1}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 // A start with no file descriptor to spare (ulimit -n) keeps the store as it
