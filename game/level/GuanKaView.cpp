@@ -15,6 +15,7 @@
 #include "level/GuanKaXinXiView.h"
 #include "level/ShiBaiView.h"
 #include "kvt/input/Touch.h"
+#include "kvt/io/Settings.h"
 #include "kvt/base/Log.h"
 #include "kvt/particle/ParticleSystem.h"
 #include "platform/LanguageManager.h"
@@ -289,10 +290,15 @@ void GuanKaView::addShiBai(const std::string& reason) {
 void GuanKaView::addChengGong() {
   clearDongZuo();
   const int coins = guanKaXinXiView ? guanKaXinXiView->getJinBi() : 0;
-  XinXiManager::getInstance()->addJinBi(coins, nullptr);
   const int level = chosenLevel();
-  if (level == kQuanBuJieShuLevel) DataManager::getInstance()->setGuanKaQuanBuJieShu(true);
-  GuanKaManager::getInstance()->changeGuanKa(level);
+  {
+    // The payout and the win it pays for are saved together: a kill between
+    // them must neither keep the coins of a level still to be won nor lose them.
+    const kvt::Settings::Batch payout;
+    XinXiManager::getInstance()->addJinBi(coins, nullptr);
+    if (level == kQuanBuJieShuLevel) DataManager::getInstance()->setGuanKaQuanBuJieShu(true);
+    GuanKaManager::getInstance()->changeGuanKa(level);
+  }
   ChengGongView* popup = ChengGongView::create();
   if (!popup) return;
   UiLayer::getInstance()->addSUINode(popup);

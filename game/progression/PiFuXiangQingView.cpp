@@ -4,6 +4,7 @@
 
 #include "kvt/action/Actions.h"
 #include "kvt/input/Touch.h"
+#include "kvt/io/Settings.h"
 #include "kvt/render/Sprite.h"
 #include "progression/ChengJiuManager.h"
 #include "progression/GouMaiBuZuView.h"
@@ -105,6 +106,9 @@ bool PiFuXiangQingView::buy() {
     UiLayer::getInstance()->addSUINode(GouMaiBuZuView::create());
     return false;
   }
+  // The skin level and its price are saved together, with the achievements
+  // the purchase counts.
+  const kvt::Settings::Batch purchase;
   skins->changePiFu(r.zhangjie);
   purse->xiaoFeiJinBi(price, nullptr);
   if (auto* owner = dynamic_cast<PiFuView*>(getParent())) owner->changeXinXi();

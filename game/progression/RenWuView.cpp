@@ -6,6 +6,7 @@
 
 #include "kvt/action/Actions.h"
 #include "kvt/input/Touch.h"
+#include "kvt/io/Settings.h"
 #include "kvt/render/Label.h"
 #include "kvt/render/LoadingBar.h"
 #include "platform/LanguageManager.h"
@@ -86,6 +87,10 @@ void RenWuView::addLingJiang() {
   if (set.empty()) return;  // nothing to claim
   for (const RENWU_TYPE& task : set)
     if (task.num < task.target) return;
+  // The reward, the claim's achievement and the new set that replaces the
+  // claimed one are saved together: a kill after the payout must not leave the
+  // complete set to be paid again.
+  const kvt::Settings::Batch claim;
   ChengJiuManager::getInstance()->changeChengJiu(22, 1);
   LocalManager::getInstance()->writeLocal_ChengJiu();
   Node* jiangLi = child(getUINode(), "jiangli");

@@ -5,6 +5,7 @@
 #include "kvt/action/Actions.h"
 #include "kvt/base/Log.h"
 #include "kvt/input/Touch.h"
+#include "kvt/io/Settings.h"
 #include "kvt/render/Label.h"
 #include "platform/LanguageManager.h"
 #include "progression/ChengJiuManager.h"
@@ -162,6 +163,9 @@ bool ShengJiXinXiView::buy(Node* button) {
     openGouMaiBuZu();
     return false;
   }
+  // The level, the coins paid for it and the purchase's achievements are
+  // saved together: a kill between them must not give the level for free.
+  const kvt::Settings::Batch purchase;
   SoundManager::getInstance()->playEffect(kBuySound);
   for (SHENGJI_TYPE& r : shengJi->shengJiList)
     if (r.name == row.name) ++r.level;

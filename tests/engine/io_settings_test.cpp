@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +23,10 @@
 #include "kvt/base/Log.h"
 #include "kvt/io/FileUtils.h"
 #include "kvt/io/Settings.h"
+#include "support/FaultVfs.h"
 
 using namespace kvt;
+using kvt_test::FaultVfs;
 namespace fs = std::filesystem;
 
 namespace {
@@ -261,6 +264,17 @@ void makeAlteredCheckStore(const std::string& path) {
              "PRAGMA writable_schema = OFF;");
 }
 
+// Our table keyed by a collation SQLite does not know: every statement on it
+// fails with a plain error, not with a damaged-file one.
+void makeUnknownCollationStore(const std::string& path) {
+  makeOwnStore(path);
+  alterStore(path,
+             "PRAGMA writable_schema = ON;"
+             "UPDATE sqlite_schema SET sql = replace(sql, 'key TEXT PRIMARY KEY', 'key TEXT COLLATE nosuch PRIMARY KEY') "
+             "WHERE name = 'kv';"
+             "PRAGMA writable_schema = OFF;");
+}
+
 // Our table plus a trigger that throws every save away.
 void makeStoreWithATrigger(const std::string& path) {
   Settings& s = Settings::getInstance();
@@ -350,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ReadOnlyWriteVersion", makeReadOnlyStore, true},
         Damage{"AlteredCheckConstraint", makeAlteredCheckStore, true},
         Damage{"ExtraTrigger", makeStoreWithATrigger, true},
+        Damage{"UnknownCollation", makeUnknownCollationStore, true},
         Damage{"EmptyFile", [](const std::string& p) { writeBytes(p, ""); }, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
@@ -400,6 +415,265 @@ TEST_F(SettingsTest, ASecondDamageDoesNotReplaceTheFirstMovedAsideFile) {
   EXPECT_TRUE(readBytes(path_ + ".corrupt-1") == first);
   EXPECT_TRUE(readBytes(path_ + ".corrupt-2") == second);
   EXPECT_EQ(s.getIntegerForKey("coins", -1), -1);
+}
+
+// --- faults that say nothing about the store -----------------------------------
+
+// A store left by a run that was killed: its log and index are beside it.
+void makeStoreKilledWhileOpen(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    makeOwnStore(path);
+    Settings::getInstance().open(path);
+    Settings::getInstance().setIntegerForKey("late", 7);  // in the log only
+    _exit(0);  // no close: "-wal" and "-shm" stay
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+struct Fault {
+  const char* name;
+  std::function<void(const std::string& path)> make;  // the store before the faulty start
+  std::function<void()> start;                         // the fault during that start
+  int late;  // "late" as the next start reads it
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class SettingsFaultTest : public SettingsTest, public ::testing::WithParamInterface<Fault> {};
+
+// A start on a full disk keeps the store where it is, runs on what it can
+// read, and the next start has every value.
+TEST_P(SettingsFaultTest, AFullDiskAtStartKeepsTheStoreForTheNextStart) {
+  const Fault& f = GetParam();
+  f.make(path_);
+  ASSERT_FALSE(fs::exists(path_ + ".corrupt-1"));
+  FaultVfs::install();
+  Settings& s = Settings::getInstance();
+  {
+    LogCapture cap;
+    f.start();
+    s.open(path_);
+    // What it can read: every key made before the fault.
+    EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
+    EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
+    for (int i = 0; i < 100; ++i) s.setIntegerForKey("coins", 100 + i);
+    EXPECT_EQ(cap.lines().size(), 1u) << "one line for the open, or one for the key";
+    s.close();
+    FaultVfs::off();
+  }
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+  LogCapture cap;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
+  EXPECT_EQ(s.getIntegerForKey("key_0", -1), 0);
+  EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
+  EXPECT_EQ(s.getIntegerForKey("late", -1), f.late) << "the log beside the store is kept";
+  EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsFaultTest,
+    ::testing::Values(
+        // Closed cleanly: the store alone, its log checkpointed into it.
+        Fault{"NoRoomForAnyNewFile", makeOwnStore, [] { FaultVfs::fullDisk(false); }, -1},
+        Fault{"NoRoomForAByte", makeOwnStore, [] { FaultVfs::fullDisk(true); }, -1},
+        Fault{"NoRoomWithLogAndIndexBeside", makeStoreKilledWhileOpen, [] { FaultVfs::fullDisk(false); }, 7},
+        Fault{"EveryWriteFails", makeOwnStore, [] { FaultVfs::failFrom(1); }, -1}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+// A start with no file descriptor to spare (ulimit -n) keeps the store as it
+// is; the next start has every value.
+TEST_F(SettingsTest, NoFileDescriptorLeftKeepsTheStoreForTheNextStart) {
+  makeOwnStore(path_);
+  const std::string original = readBytes(path_);
+  // Every descriptor below the limit is taken: the lowest free one is where
+  // the first open would land.
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  for (int spare = 0; spare <= 3; ++spare) {
+    SCOPED_TRACE(std::to_string(spare) + " descriptors to spare");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const rlim_t limit = static_cast<rlim_t>(lowestFree + spare);
+      const rlimit lim{limit, limit};
+      if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) _exit(10);
+      Settings& s = Settings::getInstance();
+      s.open(path_);
+      // Whatever it could read, it gives: its values or defaults, never a mix.
+      const int32_t coins = s.getIntegerForKey("coins", -1);
+      if (coins != 5 && coins != -1) _exit(11);
+      if ((s.getIntegerForKey("key_399", -1) == 399) != (coins == 5)) _exit(12);
+      s.close();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: coins, 12: a mix";
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    Settings& s = Settings::getInstance();
+    ASSERT_TRUE(s.open(path_));
+    EXPECT_EQ(s.getIntegerForKey("coins", -1), 5);
+    EXPECT_EQ(s.getIntegerForKey("key_399", -1), 399);
+    s.close();
+    EXPECT_TRUE(readBytes(path_) == original) << "the store was changed";
+  }
+}
+
+// A full disk while playing: each key's failure is said once, until it saves.
+TEST_F(SettingsTest, AFailingSaveIsLoggedOncePerKeyUntilItSucceeds) {
+  makeOwnStore(path_);
+  FaultVfs::install();
+  Settings& s = Settings::getInstance();
+  ASSERT_TRUE(s.open(path_));
+  LogCapture cap;
+  FaultVfs::failFrom(1);
+  for (int i = 0; i < 50; ++i) {
+    s.setIntegerForKey("coins", 10 + i);
+    s.setIntegerForKey("key_7", 1000 + i);
+  }
+  EXPECT_EQ(cap.lines().size(), 2u);
+  EXPECT_TRUE(cap.contains("'coins'") && cap.contains("'key_7'"));
+  FaultVfs::off();
+  s.setIntegerForKey("coins", 77);  // saves both waiting keys too
+  EXPECT_EQ(cap.lines().size(), 2u);
+  FaultVfs::failFrom(1);
+  s.setIntegerForKey("coins", 78);
+  EXPECT_EQ(cap.lines().size(), 3u) << "a key that saved in between is said again";
+  FaultVfs::off();
+  s.close();  // commits what waits
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.getIntegerForKey("coins", -1), 78);
+  EXPECT_EQ(s.getIntegerForKey("key_7", -1), 1049);
+}
+
+// --- batches ----------------------------------------------------------------------
+
+// The values of `keys` as the file holds them, read behind Settings' back.
+std::vector<int> storedValues(const std::string& path, const std::vector<std::string>& keys) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::vector<int> out;
+  for (const std::string& k : keys) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+    out.push_back(sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// A purchase: the level bought, the coins paid, the count of purchases; a
+// kill at any write or sync of its commit leaves all three or none.
+TEST_F(SettingsTest, ABatchIsSavedWholeOrNotAtAKillAtEveryWrite) {
+  makeOwnStore(path_);
+  Settings& s = Settings::getInstance();
+  ASSERT_TRUE(s.open(path_));
+  s.setIntegerForKey("level", 1);
+  s.setIntegerForKey("bought", 0);
+  s.close();
+  const std::string db = readBytes(path_);
+  FaultVfs::install();
+  int kills = 0;
+  for (int at = 1; at < 100; ++at) {
+    SCOPED_TRACE("killed at write or sync " + std::to_string(at));
+    writeBytes(path_, db);
+    fs::remove(path_ + "-wal");
+    fs::remove(path_ + "-shm");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Settings& child = Settings::getInstance();
+      if (!child.open(path_)) _exit(10);
+      FaultVfs::killAt(at);
+      {
+        Settings::Batch purchase;
+        child.setIntegerForKey("level", 2);
+        child.setIntegerForKey("coins", 5 - 3);
+        {
+          Settings::Batch counted;  // joins the purchase
+          child.setIntegerForKey("bought", 1);
+        }
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 0 || code == FaultVfs::kKilled) << code;
+    ASSERT_TRUE(s.open(path_));
+    const std::vector<int> now{s.getIntegerForKey("level", -1), s.getIntegerForKey("coins", -1),
+                               s.getIntegerForKey("bought", -1)};
+    s.close();
+    EXPECT_TRUE(now == (std::vector<int>{1, 5, 0}) || now == (std::vector<int>{2, 2, 1}))
+        << "level " << now[0] << ", coins " << now[1] << ", bought " << now[2];
+    if (code == 0) {
+      EXPECT_EQ(now, (std::vector<int>{2, 2, 1}));
+      break;
+    }
+    ++kills;
+  }
+  EXPECT_GE(kills, 2) << "the commit should write its log and sync it";
+}
+
+TEST_F(SettingsTest, NestedBatchesCommitOnceWhenTheOutermostEnds) {
+  Settings& s = Settings::getInstance();
+  ASSERT_TRUE(s.open(path_));
+  {
+    Settings::Batch outer;
+    s.setIntegerForKey("a", 1);
+    {
+      Settings::Batch inner;
+      s.setIntegerForKey("b", 2);
+    }
+    EXPECT_EQ(storedValues(path_, {"a", "b"}), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(s.getIntegerForKey("b", 0), 2) << "read back from memory at once";
+  }
+  EXPECT_EQ(storedValues(path_, {"a", "b"}), (std::vector<int>{1, 2}));
+}
+
+// A batch whose commit fails leaves the store as it was; its values wait in
+// memory and go in whole with the next commit that succeeds.
+TEST_F(SettingsTest, AFailedBatchIsSavedWholeByTheNextCommit) {
+  makeOwnStore(path_);
+  FaultVfs::install();
+  Settings& s = Settings::getInstance();
+  for (const bool laterCommit : {false, true}) {
+    SCOPED_TRACE(laterCommit ? "a later set succeeds" : "the run ends");
+    ASSERT_TRUE(s.open(path_));
+    s.setIntegerForKey("level", 1);
+    s.setIntegerForKey("coins", 5);
+    LogCapture cap;
+    for (int at = 1; at <= 3; ++at) {
+      FaultVfs::failFrom(at);
+      {
+        Settings::Batch purchase;
+        s.setIntegerForKey("level", 2);
+        s.setIntegerForKey("coins", 2);
+      }
+      FaultVfs::off();
+      EXPECT_EQ(storedValues(path_, {"level", "coins"}), (std::vector<int>{1, 5})) << "failing from " << at;
+      EXPECT_EQ(s.getIntegerForKey("level", -1), 2);
+    }
+    EXPECT_EQ(cap.lines().size(), 2u);
+    if (laterCommit) {
+      s.setBoolForKey("sound_flag", false);
+      EXPECT_EQ(storedValues(path_, {"level", "coins"}), (std::vector<int>{2, 2}));
+    } else {
+      FaultVfs::failFrom(1);
+      s.close();
+      FaultVfs::off();
+      EXPECT_EQ(storedValues(path_, {"level", "coins"}), (std::vector<int>{1, 5}));
+    }
+    s.close();
+  }
 }
 
 }  // namespace

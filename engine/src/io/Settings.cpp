@@ -55,17 +55,33 @@ bool pathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Failures that say nothing about the file itself: moving the store aside for
-// them would throw away a good store.
-bool isTransient(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_INTERRUPT;
+// Whether a failure is evidence about the file's contents (not a database,
+// damaged, a schema SQLite rejects). A full disk, an I/O error, a file that
+// cannot be opened (no file descriptor left, no permission), a lock or a lack
+// of memory say nothing about the file: moving the store aside for them would
+// throw away a good store.
+bool isEvidence(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+      return false;
+    default:
+      return true;
+  }
 }
 
 struct OpenFailure {
   std::string why;
-  bool transient = false;
+  bool evidence = false;    // the file itself is not a usable store
   bool valuesRead = false;  // the store is ours and its values were read, but it cannot be written
 };
 
@@ -82,7 +98,7 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, OpenFailure& fail
     return true;
   }
   fail.why = std::string(sql) + ": " + sqlite3_errmsg(db);
-  fail.transient = isTransient(rc);
+  fail.evidence = isEvidence(rc);
   sqlite3_finalize(stmt);
   return false;
 }
@@ -115,13 +131,14 @@ bool schemaIsOurs(sqlite3* db, OpenFailure& fail) {
   }
   if (rc != SQLITE_DONE) {
     fail.why = std::string("reading the schema: ") + sqlite3_errmsg(db);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
     sqlite3_finalize(stmt);
     return false;
   }
   sqlite3_finalize(stmt);
   if (ours == 1 && foreign.empty()) return true;
   fail.why = foreign.empty() ? "the settings table is missing" : "a foreign schema (" + foreign + ")";
+  fail.evidence = true;
   return false;
 }
 
@@ -149,13 +166,72 @@ bool readRows(sqlite3* db, const std::string& path, std::vector<Row>& rows, Open
   }
   if (rc != SQLITE_DONE) {
     fail.why = std::string("reading the values: ") + sqlite3_errmsg(db);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
     sqlite3_finalize(stmt);
     return false;
   }
   sqlite3_finalize(stmt);
   if (skipped > 0) log("settings: %s: skipped %d malformed entries", path.c_str(), skipped);
   return true;
+}
+
+// The file format's write version, byte 18 of the header; 0 when unreadable.
+int writeVersionOf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  unsigned char version = 0;
+  const ssize_t n = ::pread(fd, &version, 1, 18);
+  ::close(fd);
+  return n == 1 ? version : 0;
+}
+
+// Reads the values of a store that is ours and whole. False with `fail`
+// filled otherwise.
+bool checkAndRead(sqlite3* db, const std::string& path, std::vector<Row>& rows, OpenFailure& fail) {
+  std::string check;
+  if (!queryText(db, "PRAGMA quick_check(1)", check, fail)) return false;
+  if (check != "ok") {
+    fail.why = "quick check failed: " + check;
+    fail.evidence = true;
+    return false;
+  }
+  int64_t appId = 0, version = 0;
+  if (!queryInt(db, "PRAGMA application_id", appId, fail) ||
+      !queryInt(db, "PRAGMA user_version", version, fail)) {
+    return false;
+  }
+  if (appId != kApplicationId || version != kSchemaVersion) {
+    fail.why = "not a settings store (application id " + std::to_string(appId) +
+               ", schema version " + std::to_string(version) + ")";
+    fail.evidence = true;
+    return false;
+  }
+  return schemaIsOurs(db, fail) && readRows(db, path, rows, fail);
+}
+
+// The values of a store that could not be opened for use, read from its main
+// file alone: no lock, no log, no index, so nothing is created or written
+// beside it (there may be no room or no file descriptor for that). Values
+// still in the log are not seen; the run that uses these saves nothing.
+bool readMainFile(const std::string& path, std::vector<Row>& rows) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  OpenFailure ignored;
+  const bool read = rc == SQLITE_OK && checkAndRead(db, path, rows, ignored);
+  sqlite3_close(db);
+  if (!read) rows.clear();
+  return read;
 }
 
 // Renames without ever replacing an existing file.
@@ -202,7 +278,9 @@ std::string moveAside(const std::string& path, std::string& error) {
   return "";
 }
 
-enum class Found { Nothing, EmptyFile, Database, Unusable };
+// Unusable: the files themselves are not a store. Unreadable: they could not
+// be looked at, which says nothing about them.
+enum class Found { Nothing, EmptyFile, Database, Unusable, Unreadable };
 
 // Looks at the files before SQLite does: handed a file that is not a database,
 // SQLite would still open (and on close delete) a log lying beside it, and a
@@ -214,7 +292,7 @@ Found inspect(const std::string& path, std::string& why) {
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) {
       why = std::strerror(errno);
-      return Found::Unusable;
+      return Found::Unreadable;
     }
     if (!companion) return Found::Nothing;
     why = "the store is missing but its log is there";
@@ -233,10 +311,15 @@ Found inspect(const std::string& path, std::string& why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
-    return Found::Unusable;
+    return Found::Unreadable;
   }
   const ssize_t n = ::read(fd, magic, sizeof magic);
+  const int readError = errno;
   ::close(fd);
+  if (n < 0) {
+    why = std::strerror(readError);
+    return Found::Unreadable;
+  }
   if (n != static_cast<ssize_t>(sizeof magic) || std::memcmp(magic, "SQLite format 3", 16) != 0) {
     why = "not an SQLite database";
     return Found::Unusable;
@@ -290,7 +373,7 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
   int rc = sqlite3_open_v2(path.c_str(), &store->db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     fail.why = store->db ? sqlite3_errmsg(store->db) : sqlite3_errstr(rc);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
     return nullptr;
   }
   sqlite3* db = store->db;
@@ -302,27 +385,14 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
   // on close, so a rejected store is moved aside as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  std::string check;
-  if (!queryText(db, "PRAGMA quick_check(1)", check, fail)) return nullptr;
-  if (check != "ok") {
-    fail.why = "quick check failed: " + check;
-    return nullptr;
-  }
-  int64_t appId = 0, version = 0;
-  if (!queryInt(db, "PRAGMA application_id", appId, fail) ||
-      !queryInt(db, "PRAGMA user_version", version, fail)) {
-    return nullptr;
-  }
-  if (appId != kApplicationId || version != kSchemaVersion) {
-    fail.why = "not a settings store (application id " + std::to_string(appId) +
-               ", schema version " + std::to_string(version) + ")";
-    return nullptr;
-  }
-  if (!schemaIsOurs(db, fail) || !readRows(db, path, rows, fail)) return nullptr;
+  if (!checkAndRead(db, path, rows, fail)) return nullptr;
   // A store that opens read-only (a write version above 2 in its header, a
   // write-protected file) would fail every set from now on, run after run.
   if (sqlite3_db_readonly(db, "main") != 0) {
-    fail.why = "it opens read-only";
+    // Its header asking for a newer SQLite to write it is evidence about the
+    // file; a write-protected file or file system is not.
+    fail.evidence = writeVersionOf(path) > 2;
+    fail.why = fail.evidence ? "it opens read-only" : "it opens read-only (a write-protected file?)";
     fail.valuesRead = true;
     return nullptr;
   }
@@ -343,7 +413,7 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
   rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     fail.why = err ? err : sqlite3_errstr(rc);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
     sqlite3_free(err);
     return nullptr;
   }
@@ -354,15 +424,15 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     fail.why = std::string("it cannot be written: ") + (err ? err : sqlite3_errstr(rc));
-    fail.transient = isTransient(rc);
-    fail.valuesRead = !fail.transient;
+    fail.evidence = isEvidence(rc);
+    fail.valuesRead = true;
     sqlite3_free(err);
     return nullptr;
   }
   rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &store->upsert, nullptr);
   if (rc != SQLITE_OK) {
     fail.why = std::string("preparing the writer: ") + sqlite3_errmsg(db);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
     return nullptr;
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -384,12 +454,12 @@ std::unique_ptr<Settings::Store> Settings::Store::create(const std::string& path
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, createSchemaSql().c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
       fail.why = err ? err : sqlite3_errstr(rc);
-      fail.transient = isTransient(rc);
+      fail.evidence = isEvidence(rc);
     }
     sqlite3_free(err);
   } else if (rc != SQLITE_OK) {
     fail.why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    fail.transient = isTransient(rc);
+    fail.evidence = isEvidence(rc);
   } else {
     rc = SQLITE_ERROR;  // queryText filled `fail`
   }
@@ -444,7 +514,19 @@ std::string Settings::getPath() const {
   return _store ? _store->path : std::string();
 }
 
+Settings::Batch::Batch(Settings& settings) : _settings(settings) {
+  std::lock_guard<std::mutex> lock(_settings._mutex);
+  ++_settings._batchDepth;
+}
+
+Settings::Batch::~Batch() {
+  std::lock_guard<std::mutex> lock(_settings._mutex);
+  if (--_settings._batchDepth == 0) _settings.commitLocked();
+}
+
 void Settings::closeLocked() {
+  commitLocked();
+  _queue.clear();
   _store.reset();
   _values.clear();
   _opened = false;
@@ -454,18 +536,37 @@ void Settings::openLocked(const std::string& path) {
   closeLocked();
   _opened = true;
   std::vector<Row> rows;
+  // `stored`: the open store holds them; otherwise the run only reads them.
+  const auto takeRows = [&](bool stored) {
+    for (Row& r : rows) {
+      Entry& e = _values[std::move(r.key)];
+      e.kind = static_cast<Kind>(r.kind);
+      e.value = r.value;
+      e.stored = stored;
+    }
+  };
   OpenFailure fail;
   std::unique_ptr<Store> store;
   switch (inspect(path, fail.why)) {
-    case Found::Nothing: store = Store::create(path, false, fail); break;
-    case Found::EmptyFile: store = Store::create(path, true, fail); break;
+    // A store that cannot be made says nothing about a file at the path.
+    case Found::Nothing: store = Store::create(path, false, fail); fail.evidence = false; break;
+    case Found::EmptyFile: store = Store::create(path, true, fail); fail.evidence = false; break;
     case Found::Database: store = Store::open(path, rows, fail); break;
-    case Found::Unusable: break;
+    case Found::Unusable: fail.evidence = true; break;
+    case Found::Unreadable: break;
   }
   if (!store) {
-    if (fail.transient || !anyStoreFileExists(path)) {
-      log("settings: cannot open the store %s (%s); running on defaults, nothing will be saved",
-          path.c_str(), fail.why.c_str());
+    if (!fail.evidence || !anyStoreFileExists(path)) {
+      // Nothing wrong is known of the file: it stays as it is for the next
+      // start, and this run gets what can be read of it.
+      if (!fail.valuesRead) {
+        rows.clear();
+        if (pathExists(path)) readMainFile(path, rows);
+      }
+      const bool values = fail.valuesRead || !rows.empty();
+      log("settings: cannot open the store %s (%s); running on %s, nothing will be saved", path.c_str(),
+          fail.why.c_str(), values ? "its values" : "defaults");
+      takeRows(false);
       return;
     }
     std::string error;
@@ -477,9 +578,7 @@ void Settings::openLocked(const std::string& path) {
       log("settings: the store %s is unusable (%s) and could not be moved aside (%s); running on "
           "%s, nothing will be saved",
           path.c_str(), fail.why.c_str(), error.c_str(), keep ? "its values" : "defaults");
-      if (keep) {
-        for (Row& r : rows) _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, false};
-      }
+      if (keep) takeRows(false);
       return;
     }
     log("settings: the store %s is unusable (%s); moved it to %s and started on defaults",
@@ -495,9 +594,7 @@ void Settings::openLocked(const std::string& path) {
     }
   }
   _store = std::move(store);
-  for (Row& r : rows) {
-    _values[std::move(r.key)] = Entry{static_cast<Kind>(r.kind), r.value, true};
-  }
+  takeRows(true);
 }
 
 void Settings::ensureOpenLocked() {
@@ -512,23 +609,56 @@ const Settings::Entry* Settings::findLocked(const std::string& key) {
 
 void Settings::setLocked(const std::string& key, Kind kind, int32_t value) {
   ensureOpenLocked();
-  Entry& e = _values[key];
-  if (e.stored && e.kind == kind && e.value == value) return;
-  e = Entry{kind, value, false};
+  auto [it, added] = _values.try_emplace(key);
+  Entry& e = it->second;
+  // Setting what is already saved, or already waiting to be, changes nothing.
+  if (!added && e.kind == kind && e.value == value && (e.stored || e.queued)) return;
+  e.kind = kind;
+  e.value = value;
+  e.stored = false;
   if (!_store) return;
-  sqlite3_stmt* stmt = _store->upsert;
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
-  sqlite3_bind_int(stmt, 3, value);
-  const int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) {
-    e.stored = true;
-  } else {
-    log("settings: could not save '%s' to %s: %s", key.c_str(), _store->path.c_str(),
-        sqlite3_errmsg(_store->db));
+  if (!e.queued) {
+    e.queued = true;
+    _queue.push_back(&*it);
   }
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
+  if (_batchDepth == 0) commitLocked();
+}
+
+void Settings::commitLocked() {
+  if (_queue.empty() || !_store) return;
+  sqlite3* db = _store->db;
+  sqlite3_stmt* stmt = _store->upsert;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (size_t i = 0; rc == SQLITE_OK && i < _queue.size(); ++i) {
+    const std::string& key = _queue[i]->first;
+    const Entry& e = _queue[i]->second;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 2, static_cast<int>(e.kind));
+    sqlite3_bind_int(stmt, 3, e.value);
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    for (Value* v : _queue) {
+      v->second.stored = true;
+      v->second.queued = false;
+      v->second.failureLogged = false;
+    }
+    _queue.clear();
+    return;
+  }
+  // Nothing of this commit is in the store; all of it stays queued for the
+  // next one. A full disk fails every save: one line per key is enough.
+  const std::string error = sqlite3_errmsg(db);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (Value* v : _queue) {
+    if (v->second.failureLogged) continue;
+    v->second.failureLogged = true;
+    log("settings: could not save '%s' to %s: %s", v->first.c_str(), _store->path.c_str(), error.c_str());
+  }
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
