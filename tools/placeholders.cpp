@@ -10,6 +10,8 @@
 #include <pango/pangocairo.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxSide = 4096;
+// A manifest is an array of objects whose "size" is an array: three levels.
+// Anything deeper is not a manifest, and refusing it while reading keeps the
+// cost of a hostile file bounded.
+constexpr int kMaxDepth = 4;
 constexpr int kBorder = 2;
 // Keeps the text off the border, with a pixel of fill between them.
 constexpr int kTextMargin = kBorder + 2;
@@ -127,12 +133,67 @@ bool parseEntry(const rapidjson::Value& v, Entry& e, std::string& error) {
   return true;
 }
 
+// Forwards the reader's events to the document, refusing to open a level
+// deeper than kMaxDepth.
+struct DepthLimit {
+  rapidjson::Document& doc;
+  int depth = 0;
+  bool tooDeep = false;
+
+  bool open() {
+    if (++depth <= kMaxDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+  bool Null() { return doc.Null(); }
+  bool Bool(bool b) { return doc.Bool(b); }
+  bool Int(int i) { return doc.Int(i); }
+  bool Uint(unsigned u) { return doc.Uint(u); }
+  bool Int64(int64_t i) { return doc.Int64(i); }
+  bool Uint64(uint64_t u) { return doc.Uint64(u); }
+  bool Double(double d) { return doc.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+  bool StartObject() { return open() && doc.StartObject(); }
+  bool EndObject(rapidjson::SizeType n) { --depth; return doc.EndObject(n); }
+  bool StartArray() { return open() && doc.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { --depth; return doc.EndArray(n); }
+};
+
+// The iterative reader keeps its own stack on the heap, so no nesting can
+// exhaust the call stack; the depth limit stops it early.
+struct ManifestReader {
+  const std::string& json;
+  rapidjson::ParseResult result;
+  bool tooDeep = false;
+
+  bool operator()(rapidjson::Document& doc) {
+    DepthLimit limit{doc};
+    rapidjson::StringStream in(json.c_str());
+    rapidjson::Reader reader;
+    result = reader.Parse<rapidjson::kParseIterativeFlag>(in, limit);
+    tooDeep = limit.tooDeep;
+    return !result.IsError();
+  }
+};
+
 bool parseManifest(const std::string& json, std::vector<Entry>& entries, std::string& error) {
+  // The reader stops at a NUL byte; whatever followed would go unread.
+  if (json.find('\0') != std::string::npos) {
+    error = "the manifest holds a NUL byte";
+    return false;
+  }
   rapidjson::Document doc;
-  doc.Parse(json.c_str(), json.size());
-  if (doc.HasParseError()) {
-    error = "offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-            rapidjson::GetParseError_En(doc.GetParseError());
+  ManifestReader read{json, {}, false};
+  doc.Populate(read);
+  if (read.tooDeep) {
+    error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return false;
+  }
+  if (read.result.IsError()) {
+    error = "offset " + std::to_string(read.result.Offset()) + ": " +
+            rapidjson::GetParseError_En(read.result.Code());
     return false;
   }
   if (!doc.IsArray()) {

@@ -90,7 +90,7 @@ TEST(Placeholders, BadManifestsFailWithoutWritingAnything) {
   const fs::path dir = fs::temp_directory_path() / ("kvt_placeholders_" + std::to_string(::getpid()));
   const struct {
     const char* name;
-    const char* manifest;
+    std::string manifest;
     const char* message;
   } cases[] = {
       {"not JSON", "[{\"path\": ", "offset"},
@@ -105,6 +105,11 @@ TEST(Placeholders, BadManifestsFailWithoutWritingAnything) {
       {"alpha out of range", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff", "alpha": 300}])", "alpha"},
       {"listed twice", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff"},
                            {"path": "a.png", "size": [8, 8], "color": "#000000"}])", "twice"},
+      // Five levels: one more than an entry's size array needs.
+      {"nested too deep", R"([{"path": "a.png", "size": [[[4]], 4], "color": "#ffffff"}])", "deeper than 4"},
+      // A recursive parser would need a stack frame per bracket.
+      {"a million brackets", std::string(1000000, '['), "deeper than 4"},
+      {"a NUL byte", std::string(R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff"}])") + '\0' + "]", "NUL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
