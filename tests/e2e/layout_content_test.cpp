@@ -248,6 +248,7 @@ TEST_P(ChapterLayout, TrophyWall) {
     const std::string name = "trophy " + std::to_string(t->getTag());
     expectInside(name, t);
     for (const auto& [n, b] : hud) expectApart(name, t, "HUD " + n, b);
+    expectApart(name, t, "the wall's title", findNamed(wall, "biaoti"));
   }
   std::vector<Node*> badges;
   collect(wall, [](Node* n) { return n->getName() == "new_flag" && shown(n); }, badges);
