@@ -22,7 +22,20 @@
 #include "level/GuanKaView.h"
 #include "level/GuanKaXinXiView.h"
 #include "level/KaiShiView.h"
+#include "level/ChengGongView.h"
+#include "level/ShiBaiView.h"
 #include "level/ZanTingView.h"
+#include "platform/KeFuView.h"
+#include "platform/LanguageView.h"
+#include "platform/PingFenView.h"
+#include "progression/CaiDanSuoView.h"
+#include "progression/CaiDanView.h"
+#include "progression/ChengJiuXiangQingView.h"
+#include "progression/PiFuView.h"
+#include "progression/PiFuXiangQingView.h"
+#include "progression/RenWuView.h"
+#include "progression/ShengJiView.h"
+#include "progression/ZhangJieTongGuanView.h"
 #include "level/CaiManager.h"
 #include "progression/ChengJiuManager.h"
 #include "progression/HomeView.h"
@@ -131,6 +144,21 @@ class Layout : public ::testing::TestWithParam<Shape> {
       expectInside(found[i].first, found[i].second);
       for (size_t j = 0; j < i; ++j) expectApart(found[i].first, found[i].second, found[j].first, found[j].second);
     }
+  }
+  // A popup: every text, and every named picture smaller than the window
+  // (its buttons, icons and marks), inside the window.
+  void expectPopup(const std::string& what, Node* popup) const {
+    ASSERT_NE(popup, nullptr) << what;
+    expectTextsInside(what, popup);
+    const Rect w = window();
+    std::vector<Node*> named;
+    collect(popup, [&](Node* n) {
+      if (!dynamic_cast<Sprite*>(n) || n->getName().empty() || !shown(n)) return false;
+      const Rect r = worldBox(n);
+      return r.size.width * r.size.height < 0.5f * w.size.width * w.size.height;
+    }, named);
+    EXPECT_FALSE(named.empty()) << what;
+    for (Node* n : named) expectInside(what + " " + n->getName(), n);
   }
   // The hint of the current step at `target`: its bubble inside the window.
   void expectHint(const std::string& what, const std::function<void()>& show) const {
@@ -303,6 +331,73 @@ TEST_P(ChapterLayout, StartPopupHints) {
   expectHint("upgrades (step 24)", [&] { xs->addStep(findNamed(popup, "shengji"), nullptr); });
 }
 
+TEST_P(ChapterLayout, Popups) {
+  ZhangJieView* v = open(2);
+  ASSERT_NE(v, nullptr);
+  struct Case {
+    const char* what;
+    std::function<Node*()> make;
+  };
+  const std::vector<Case> cases = {
+      {"tasks", [] { return RenWuView::create(); }},
+      {"dish menu", [] { return CaiDanView::create(); }},
+      {"locked dish", [] {
+         CaiDanSuoView* p = CaiDanSuoView::create();
+         if (p) p->addKaiQi(21);
+         return p;
+       }},
+      {"skins", [] { return PiFuView::create(); }},
+      {"skin detail", [] {
+         PiFuXiangQingView* p = PiFuXiangQingView::create();
+         if (p) p->addXiangQing(1, 2);
+         return p;
+       }},
+      {"upgrades", [] { return ShengJiView::create(); }},
+      {"achievement detail", [] {
+         ChengJiuXiangQingView* p = ChengJiuXiangQingView::create();
+         if (p) p->addXiangQing(16);
+         return p;
+       }},
+      {"all cleared", [] { return ZhangJieTongGuanView::create(); }},
+      {"rating", [] { return PingFenView::create(); }},
+      {"customer service", [] { return KeFuView::create(); }},
+      {"languages", [] { return LanguageView::create(); }},
+      {"start", [] {
+         GuanKaManager::getInstance()->setXuanZeGuanKa(22);
+         return KaiShiView::create();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiLayer::getInstance()->removeAllChildren();
+    Node* p = c.make();
+    ASSERT_NE(p, nullptr);
+    UiLayer::getInstance()->addSUINode(dynamic_cast<BaseView*>(p));
+    h.advance(1.5);  // opened
+    expectPopup(c.what, p);
+  }
+}
+
+TEST_P(ChapterLayout, PopupHints) {
+  ZhangJieView* v = open(2);
+  ASSERT_NE(v, nullptr);
+  auto* xs = XinShouManager::getInstance();
+  auto* tasks = RenWuView::create();
+  ASSERT_NE(tasks, nullptr);
+  UiLayer::getInstance()->addSUINode(tasks);
+  h.advance(1.5);
+  xs->setRenWuXinShouIndex(34);
+  expectHint("tasks' close", [&] { xs->addStepRenWu(findNamed(tasks, "close")); });
+  UiLayer::getInstance()->removeAllChildren();
+  GuanKaManager::getInstance()->setXuanZeGuanKa(22);
+  auto* start = KaiShiView::create();
+  ASSERT_NE(start, nullptr);
+  UiLayer::getInstance()->addSUINode(start);
+  h.advance(1.5);
+  xs->setTiaoJianXinShouIndex(43);
+  expectHint("condition badge", [&] { xs->addStepTiaoJian(findNamed(start, "tiaojian_likai")); });
+}
+
 // --- levels ------------------------------------------------------------------
 
 class LevelLayout : public Layout {
@@ -427,6 +522,26 @@ TEST_P(LevelLayout, LevelHints) {
         if (Node* b = findNamed(quan, "duihua" + std::to_string(n))) expectApart(c.what, b, "zidong", zidong);
     xs->setXinShouIndex(30);
   }
+}
+
+TEST_P(LevelLayout, EndPopups) {
+  boot();
+  build(3);
+  h.advance(2);
+  auto* won = ChengGongView::create();
+  ASSERT_NE(won, nullptr);
+  UiLayer::getInstance()->addSUINode(won);
+  won->addInfo(120);
+  h.advance(2);
+  expectPopup("success", won);
+  UiLayer::getInstance()->removeAllChildren();
+  auto* lost = ShiBaiView::create();
+  ASSERT_NE(lost, nullptr);
+  UiLayer::getInstance()->addSUINode(lost);
+  lost->addInfo(3, 12);
+  lost->addFuHuoBtn("", true);
+  h.advance(2);
+  expectPopup("failure", lost);
 }
 
 TEST_P(LevelLayout, PausePopupHint) {
