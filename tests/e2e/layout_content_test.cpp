@@ -1,7 +1,7 @@
-// Every screen and popup the game opens, as a player sees it on two window
-// shapes (the 720 x 1280 phone and a tall 1080 x 2340 one): each hint bubble,
-// button and text lies inside the window, and no button is covered by
-// another button or a badge. Rectangles are the nodes' content boxes in
+// Every screen and popup the game opens, as a player sees it on three window
+// shapes (the 720 x 1280 phone, a tall 1080 x 2340 phone and a 1536 x 2048
+// tablet): each hint bubble, button and text lies inside the window, and no
+// button is covered by another button or a badge. Rectangles are the nodes' content boxes in
 // window pixels, as the hit test sees them.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "platform/LanguageView.h"
 #include "platform/PingFenView.h"
 #include "progression/CaiDanSuoView.h"
+#include "promo/AddMoreView.h"
 #include "progression/CaiDanView.h"
 #include "progression/ChengJiuXiangQingView.h"
 #include "progression/PiFuView.h"
@@ -191,6 +192,22 @@ TEST_P(Layout, TitleScreen) {
   h.advance(4);  // the title and the more-games button have come in
   expectButtons("title", view, {"start", "kefu", "moregames", "common", "fcm"});
   expectTextsInside("title", view);
+  // The app icons beside the more-games button: inside, and clear of the
+  // title's buttons.
+  std::vector<Node*> teasers;
+  collect(view, [](Node* n) { return dynamic_cast<AddMoreView*>(n) != nullptr; }, teasers);
+  ASSERT_EQ(teasers.size(), 1u);
+  Node* slots = GameHarness::find(static_cast<AddMoreView*>(teasers[0])->getUINode(), "root");
+  ASSERT_NE(slots, nullptr);
+  int icons = 0;
+  for (Node* icon : slots->getChildren()) {
+    if (!shown(icon)) continue;
+    ++icons;
+    expectInside("app icon " + icon->getName(), icon);
+    for (const char* b : {"start", "kefu", "common", "fcm"})
+      if (Node* button = findNamed(view, b)) expectApart("app icon " + icon->getName(), icon, b, button);
+  }
+  EXPECT_GT(icons, 0);
   // A picture's own words: the rating button off the sushi picture, the
   // more-games icon's picture within the button's own label area.
   expectApart("title rating button", findNamed(view, "common"), "title sushi", findNamed(view, "sushi"));
@@ -559,7 +576,7 @@ TEST_P(LevelLayout, PausePopupHint) {
   expectHint("continue (step 16)", [&] { xs->addStep(findNamed(popup, "jixu"), nullptr); });
 }
 
-const Shape kShapes[] = {{"phone", Size(720, 1280)}, {"tall", Size(1080, 2340)}};
+const Shape kShapes[] = {{"phone", Size(720, 1280)}, {"tall", Size(1080, 2340)}, {"tablet", Size(1536, 2048)}};
 std::string shapeName(const ::testing::TestParamInfo<Shape>& i) { return i.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(kShapes), shapeName);
