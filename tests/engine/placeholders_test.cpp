@@ -74,8 +74,13 @@ TEST(Placeholders, EveryManifestEntryIsDrawnAtItsSize) {
       EXPECT_EQ(image.getWidth(), e["size"][0].GetInt());
       EXPECT_EQ(image.getHeight(), e["size"][1].GetInt());
       const int alpha = e.HasMember("alpha") ? e["alpha"].GetInt() : 255;
-      const bool circle = e.HasMember("shape") && std::string(e["shape"].GetString()) == "circle";
-      if (circle) {
+      const std::string shape = e.HasMember("shape") ? e["shape"].GetString() : "rect";
+      if (shape == "dish") {
+        // Transparent around the plate; the piece's colour left of its text.
+        EXPECT_EQ(image.getPixel(0, 0).a, 0);
+        EXPECT_EQ(image.getPixel(image.getWidth() * 12 / 100, image.getHeight() * 47 / 100),
+                  parseHex(e["color"].GetString()));
+      } else if (shape == "circle") {
         EXPECT_EQ(image.getPixel(0, 0).a, 0);  // outside the ellipse
       } else if (alpha == 255) {
         EXPECT_EQ(image.getPixel(2, 2), parseHex(e["color"].GetString()));
@@ -86,11 +91,36 @@ TEST(Placeholders, EveryManifestEntryIsDrawnAtItsSize) {
   }
 }
 
+// Dishes are told apart by a name and a tier that a player reads, at the
+// counter's size and at half of it in an order bubble: the two tiers of one
+// family differ where the tier is written, in strokes of dark and light.
+TEST(Placeholders, DishesShowTheirTierInBoldStrokes) {
+  Image three, four;
+  ASSERT_TRUE(three.initWithImageFile(KVT_ASSET_DIR "/PNG/guanqia/zhangjie_1/shousi/sanwenyu_3.png"));
+  ASSERT_TRUE(four.initWithImageFile(KVT_ASSET_DIR "/PNG/guanqia/zhangjie_1/shousi/sanwenyu_4.png"));
+  ASSERT_EQ(three.getWidth(), four.getWidth());
+  const int w = three.getWidth(), h = three.getHeight();
+  int differ = 0, dark = 0, light = 0;
+  // The tier's band: the middle of the piece.
+  for (int y = h * 45 / 100; y < h * 80 / 100; ++y)
+    for (int x = w * 30 / 100; x < w * 70 / 100; ++x) {
+      const Color4B p = four.getPixel(x, y);
+      differ += p != three.getPixel(x, y);
+      const int lum = (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
+      dark += lum < 60;
+      light += lum > 200;
+    }
+  // Pixels of a digit some 25 pixels tall, not a line of small print.
+  EXPECT_GT(differ, 60);
+  EXPECT_GT(dark, 40);
+  EXPECT_GT(light, 20);
+}
+
 TEST(Placeholders, BadManifestsFailWithoutWritingAnything) {
   const fs::path dir = fs::temp_directory_path() / ("kvt_placeholders_" + std::to_string(::getpid()));
   const struct {
     const char* name;
-    const char* manifest;
+    std::string manifest;
     const char* message;
   } cases[] = {
       {"not JSON", "[{\"path\": ", "offset"},
@@ -105,6 +135,11 @@ TEST(Placeholders, BadManifestsFailWithoutWritingAnything) {
       {"alpha out of range", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff", "alpha": 300}])", "alpha"},
       {"listed twice", R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff"},
                            {"path": "a.png", "size": [8, 8], "color": "#000000"}])", "twice"},
+      // Five levels: one more than an entry's size array needs.
+      {"nested too deep", R"([{"path": "a.png", "size": [[[4]], 4], "color": "#ffffff"}])", "deeper than 4"},
+      // A recursive parser would need a stack frame per bracket.
+      {"a million brackets", std::string(1000000, '['), "deeper than 4"},
+      {"a NUL byte", std::string(R"([{"path": "a.png", "size": [4, 4], "color": "#ffffff"}])") + '\0' + "]", "NUL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
