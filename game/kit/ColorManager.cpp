@@ -15,6 +15,16 @@ namespace {
 
 bool isBlack(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 
+// The pixel holding sprite-space point p, truncated toward zero, when it lies
+// in a w x h picture. Compared as floats first: a point far off (a sprite
+// scaled to nothing) must not be cast to an int it does not fit.
+bool pixelAt(const Vec2& p, int w, int h, int* x, int* y) {
+  if (!(p.x > -1 && p.x < static_cast<float>(w) && p.y > -1 && p.y < static_cast<float>(h))) return false;
+  *x = static_cast<int>(p.x);
+  *y = static_cast<int>(p.y);
+  return true;
+}
+
 }  // namespace
 
 ColorManager* ColorManager::getInstance() {
@@ -41,7 +51,8 @@ bool ColorManager::ready(const char* what) const {
 }
 
 bool ColorManager::fillFrom(const Vec2& start, const Color3B& color) {
-  if (!onClickColor(static_cast<int>(start.x), static_cast<int>(start.y))) return false;
+  int x = 0, y = 0;
+  if (!pixelAt(start, _image->getWidth(), _image->getHeight(), &x, &y) || !onClickColor(x, y)) return false;
   decodeDrawImage(start, color);
   return true;
 }
@@ -86,20 +97,24 @@ void ColorManager::decodeDrawImage(const Vec2& start, const Color3B& color) {
   // Filled span by span: a row's run of matching pixels is painted (and
   // marked) at once, and the start of every matching run in the rows above
   // and below it is queued. That paints exactly the pixels the wave-by-wave
-  // spread over the four neighbours reaches, the start pixel included (so a
-  // one-pixel region fills too), while walking memory row by row.
+  // spread over the four neighbours reaches, while walking memory row by row.
   auto at = [&](int x, int row) { return data + (static_cast<std::ptrdiff_t>(row) * w + x) * 4; };
   auto matches = [&](const uint8_t* px) {
     uint32_t v;
     std::memcpy(&v, px, 4);
     return v == match;
   };
-  const int sx = static_cast<int>(start.x), sy = static_cast<int>(start.y);
-  if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
-  // Rows are the image's (top first): a pixel's upper and lower neighbours
-  // are the rows next to it either way.
+  // The first wave: the start's four neighbours (each offset added before
+  // truncating), so a tap on a partly transparent pixel, which never joins
+  // itself, still fills the region around it; and the start, so a one-pixel
+  // region fills too. Rows are the image's (top first).
   _wave.clear();
-  _wave.push_back({sx, h - 1 - sy});
+  const Vec2 firstWave[] = {start, {start.x - 1, start.y}, {start.x + 1, start.y}, {start.x, start.y - 1},
+                            {start.x, start.y + 1}};
+  for (const Vec2& p : firstWave) {
+    int x = 0, y = 0;
+    if (pixelAt(p, w, h, &x, &y)) _wave.push_back({x, h - 1 - y});
+  }
   while (!_wave.empty()) {
     const DRAWCOLOR seed = _wave.back();
     _wave.pop_back();

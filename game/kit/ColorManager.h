@@ -3,11 +3,13 @@
 // sprite, filled region by region like a paint bucket.
 //
 // Pixels are addressed in the sprite's own space (see KitPixels.h). A fill
-// spreads from the touched pixel to its left, right, lower and upper
+// takes the touched pixel's colour as its seed and spreads from the touched
+// pixel and its four neighbours to their left, right, lower and upper
 // neighbours while they have exactly the seed colour and alpha 255; painted
 // pixels carry alpha 254 while the fill runs, so none is painted twice, and
 // are set back to 255 once it is done. Pure black pixels are outlines: a fill
-// never starts on one. Partly transparent pixels (alpha below 254) never join.
+// never starts on one. Partly transparent pixels (alpha below 254) never join,
+// but a tap on one fills the region of its colour around it.
 //
 // Ownership: the picture is owned here and replaced by addColorImage. The
 // sprite is held weakly: once it is gone (a screen switch), drawing does

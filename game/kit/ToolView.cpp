@@ -7,6 +7,7 @@
 #include "kvt/base/Log.h"
 #include "kvt/input/Touch.h"
 #include "kvt/time/Director.h"
+#include "platform/CollectionManager.h"
 #include "platform/RewardVideoManager.h"
 #include "shell/ScreenManager.h"
 #include "shell/SoundManager.h"
@@ -94,6 +95,7 @@ void ToolView::onTouchMoved(kvt::Touch* touch, kvt::Event*) {
 void ToolView::onTouchEnded(kvt::Touch* touch, kvt::Event*) {
   kvt::Node* click = getClickNode();
   if (!click) {
+    CollectionManager::getInstance()->openCollect();
     onToolDropEnded(touch);
     return;
   }
@@ -105,6 +107,7 @@ void ToolView::onTouchEnded(kvt::Touch* touch, kvt::Event*) {
     RewardVideoManager::getInstance()->onClickNodeLock(click, false);
     return;
   }
+  CollectionManager::getInstance()->openCollect();
   onToolClick(touch);
 }
 

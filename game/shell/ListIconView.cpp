@@ -2,6 +2,7 @@
 
 #include "kvt/action/Actions.h"
 #include "kvt/render/Sprite.h"
+#include "platform/RewardVideoManager.h"
 
 using namespace kvt;
 
@@ -23,20 +24,21 @@ void ListIconView::addBgFile(const std::string& file) {
 
 void ListIconView::addFile(const std::string& file, float scale) {
   setFileName(file);
-  Sprite* picture = Sprite::create(file);
-  if (!picture) return;
-  const bool bare = !getChildByName("icon") && !getChildByName("icon_bg");
-  if (bare) {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    picture->setName("icon");
-    const Size s = picture->getContentSize();
-    setContentSize(Size(s.width * 1.28f * scale, s.height * 1.28f * scale));
+  if (Sprite* picture = Sprite::create(file)) {  // a missing one is logged by the sprite
+    const bool bare = !getChildByName("icon") && !getChildByName("icon_bg");
+    if (bare) {
+      setAnchorPoint(Vec2(0.5f, 0.5f));
+      picture->setName("icon");
+      const Size s = picture->getContentSize();
+      setContentSize(Size(s.width * 1.28f * scale, s.height * 1.28f * scale));
+    }
+    picture->setScale(scale);
+    addChild(picture);
+    picture->setPosition(centre(this));
   }
-  picture->setScale(scale);
-  addChild(picture);
-  picture->setPosition(centre(this));
-  // The rewarded-video lock badge comes with the rewarded-video lock table;
-  // until it exists no entry is locked.
+  // Last, so the badge sits on top of the picture; a locked entry shows it
+  // even when its picture is missing.
+  RewardVideoManager::getInstance()->addIconLock(this);
 }
 
 void ListIconView::addMoreNode(Node* node1, Node* node2, float w, float h) {

@@ -39,7 +39,8 @@ class ListIconView : public BaseView {
   // A background sprite "icon_bg" that gives the entry its size.
   void addBgFile(const std::string& file);
   // The entry's picture at `scale`; the first picture of a bare entry is
-  // named "icon" and sizes the entry (1.28 x the scaled picture).
+  // named "icon" and sizes the entry (1.28 x the scaled picture). A locked
+  // entry (RewardVideoManager's video locks) then gets its lock badge.
   void addFile(const std::string& file, float scale);
   // Two pictures side by side in a w x h entry.
   void addMoreNode(kvt::Node* node1, kvt::Node* node2, float w, float h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kvt/action/Actions.h"
 #include "kvt/base/Log.h"
@@ -10,6 +11,8 @@
 #include "kvt/input/Touch.h"
 #include "kvt/time/Director.h"
 #include "kvt/widgets/TableViewCell.h"
+#include "platform/CollectionManager.h"
+#include "platform/RewardVideoManager.h"
 #include "shell/SoundManager.h"
 
 using namespace kvt;
@@ -17,12 +20,10 @@ using namespace kvt;
 namespace {
 
 constexpr const char* kTapSound = "doudou.mp3";
+// The pulled-out copy pops to 120 % of its fitted size, upright, no streak.
+constexpr float kDragScale = 1.2f;
 
-// The rewarded-video lock table (an entry unlocked by watching a video) comes
-// with the rewarded-video work; until then no entry is locked and these are
-// the only two places that ask.
-bool iconIsLocked(ListIconView*) { return false; }
-void onClickIconLock(ListIconView*) {}
+bool iconIsLocked(ListIconView* icon) { return RewardVideoManager::getInstance()->getIconIsLock(icon); }
 
 // An entry whose picture is fully transparent stands for an empty place.
 bool pictureHidden(ListIconView* icon) {
@@ -156,13 +157,14 @@ void ListView::tableCellTouched(TableView*, TableViewCell* cell) {
   RefPtr<ListIconView> tapped = _icons[static_cast<size_t>(idx)];
   if (pictureHidden(tapped.get())) return;
   if (iconIsLocked(tapped.get())) {
-    onClickIconLock(tapped.get());
+    RewardVideoManager::getInstance()->onClickIconLock(tapped.get());
     return;
   }
   // The tap may rebuild the list or close it: work on a copy and keep this
   // view alive until the marks are set.
   RefPtr<Node> keep(this);
   const std::vector<RefPtr<ListIconView>> icons = _icons;
+  CollectionManager::getInstance()->openCollect();
   tapped->onClick(_startPoint);
   SoundManager::getInstance()->playEffect(kTapSound);
   for (const RefPtr<ListIconView>& icon : icons) icon->onClickEffect(icon == tapped);
@@ -234,10 +236,11 @@ void ListView::onEnter() {
 
 void ListView::onExit() {
   dropTouchListener();
+  // The touch that would end the drag no longer comes.
+  cancelDrop();
   // Released here once and forgotten, so the next addIconView has nothing
   // left to release.
   _touchedIcon.reset(nullptr);
-  _dropIcon.reset(nullptr);
   _icons.clear();
   BaseView::onExit();
 }
@@ -257,7 +260,7 @@ bool ListView::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void ListView::onTouchMoved(Touch* touch, Event* event) {
-  if (_dropIcon) {
+  if (getDropNode()) {
     onListDropMoved(touch);
     return;
   }
@@ -277,7 +280,7 @@ void ListView::onTouchMoved(Touch* touch, Event* event) {
 }
 
 void ListView::onTouchEnded(Touch* touch, Event* event) {
-  if (_dropIcon) {
+  if (getDropNode()) {
     onListDropEnded(touch);
     return;
   }
@@ -286,8 +289,21 @@ void ListView::onTouchEnded(Touch* touch, Event* event) {
   if (_table) _table->onTouchEnded(touch, event);
 }
 
-// The floating drag image belongs to the drag view; until the list is built
-// on it, an entry pulled out stays in place and only the state is kept.
-void ListView::onListDropBegan(Touch*) { _dropIcon.reset(_touchedIcon.get()); }
-void ListView::onListDropMoved(Touch*) {}
-void ListView::onListDropEnded(Touch*) { _dropIcon.reset(nullptr); }
+// A plain entry is dragged as a copy of itself with its children; one built
+// on a background ("icon_bg") as the picture it shows.
+void ListView::onListDropBegan(Touch* touch) {
+  ListIconView* icon = _touchedIcon.get();
+  if (!icon) return;
+  setDropNode(icon);
+  const std::string file = icon->getChildByName("icon_bg") ? icon->getFileName() : std::string();
+  onDropBegin(touch, file, false, 0, kDragScale, false);
+}
+
+void ListView::onListDropMoved(Touch* touch) { onDropMove(touch); }
+
+// Nothing takes the entry: the copy vanishes at once and the entry shows
+// again in its place when the (hidden) copy has flown back, 0.3 s later.
+void ListView::onListDropEnded(Touch* touch) {
+  if (Sprite* image = getDropingView()) image->setVisible(false);
+  onDropEnd(touch, false);
+}

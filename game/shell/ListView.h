@@ -12,9 +12,16 @@
 // off). Its listener takes the fixed priority -1; ListSUIView, a list shown
 // as a popup, takes the popup priority instead. With isDroped, a finger that
 // moves more than 60 x the UI node's scale across the scroll axis pulls the
-// touched entry out of the list (onListDropBegan and the two after it); a tap
-// calls the entry's onClick and marks it. With isClickClose a touch outside
-// the table slides the list out.
+// touched entry out of the list: the entry becomes the drop node of the drag
+// view (a floating copy on EffectLayer follows the finger, the entry hides)
+// and on release the copy hides at once and flies back, the entry showing
+// again 0.3 s later; a subclass that takes drops overrides onListDropBegan
+// and the two after it. A tap calls the entry's onClick and marks it. With
+// isClickClose a touch outside the table slides the list out.
+//
+// Video locks (RewardVideoManager): a locked entry is never pulled out, and
+// a tap on it asks for the rewarded video that unlocks it instead of calling
+// onClick.
 //
 // The UI node (set by a subclass before addIconView) must hold "quyu", the
 // area the table fills; "bg" for sliding, "jindu" and "jindu_tiao" for the
@@ -25,7 +32,7 @@
 
 #include "kvt/base/Ref.h"
 #include "kvt/widgets/TableView.h"
-#include "shell/BaseView.h"
+#include "shell/DropView.h"
 #include "shell/ListIconView.h"
 
 enum LIST_DIRECTION {
@@ -33,7 +40,7 @@ enum LIST_DIRECTION {
   LIST_HORIZONTAL = 2,
 };
 
-class ListView : public BaseView, public kvt::TableViewDataSource, public kvt::TableViewDelegate {
+class ListView : public DropView, public kvt::TableViewDataSource, public kvt::TableViewDelegate {
  public:
   static constexpr int kTouchPriority = -1;
   // How far (design pixels, times the UI node's scale) a finger must move
@@ -46,7 +53,7 @@ class ListView : public BaseView, public kvt::TableViewDataSource, public kvt::T
   ~ListView() override;
 
   // The pulled-out entry's drag: began, moved and ended of the touch that
-  // pulled it out. The list's own drag only tracks which entry is out.
+  // pulled it out (the drag view's begin, move and a flight back).
   virtual void onListDropBegan(kvt::Touch* touch);
   virtual void onListDropMoved(kvt::Touch* touch);
   virtual void onListDropEnded(kvt::Touch* touch);
@@ -85,12 +92,12 @@ class ListView : public BaseView, public kvt::TableViewDataSource, public kvt::T
   void onTouchEnded(kvt::Touch* touch, kvt::Event* event) override;
 
   void onEnter() override;
+  // A drag still running ends at once: its copy would otherwise stay on
+  // EffectLayer, which swallows every touch while it is there.
   void onExit() override;
 
   const std::vector<kvt::RefPtr<ListIconView>>& getIcons() const { return _icons; }
   kvt::TableView* getTable() const { return _table.get(); }
-  // The entry being dragged out, or null.
-  ListIconView* getDropIcon() const { return _dropIcon.get(); }
 
  protected:
   ListView() = default;
@@ -110,5 +117,4 @@ class ListView : public BaseView, public kvt::TableViewDataSource, public kvt::T
   LIST_DIRECTION _direction = LIST_VERTICAL;
   bool _isDroped = false;
   bool _isClickClose = false;
-  kvt::WeakRef<ListIconView> _dropIcon;
 };

@@ -101,6 +101,38 @@ TEST_F(Brush, NoSpriteOrNoRadiusDoesNothingNotEvenTheCount) {
   m->onDrawEnd();  // no sprite and nothing painted: harmless
 }
 
+TEST_F(Brush, APictureThatDoesNotLoadPaintsNothingAndCachesNothing) {
+  const kit::ShownVersion t0 = kit::shownVersion(sprite.get());
+  {
+    LogCapture log;
+    m->onDrawBegan(at(10, 10));
+    m->drawImage(sprite.get(), at(10, 10), "kit/no-such-base.png", draw, DRAW_COPY, 3, true);
+    m->drawImage(sprite.get(), at(12, 10), base, "kit/no-such-draw.png", DRAW_COVER, 3, true);
+    EXPECT_TRUE(log.contains("no-such-base.png"));
+    EXPECT_TRUE(log.contains("no-such-draw.png"));
+  }
+  EXPECT_EQ(m->getDrawLockNum(), 0) << "no call counted";
+  EXPECT_EQ(m->getInitImage(), nullptr);
+  EXPECT_EQ(m->getDrawImage(), nullptr);
+  EXPECT_EQ(kit::shownVersion(sprite.get()), t0);
+  // The good pictures still paint; a bad call after them leaves the painting.
+  stroke(at(20, 20));
+  EXPECT_EQ(px(20, 20).r, 200);
+  EXPECT_EQ(m->getDrawLockNum(), 1);
+  m->drawImage(sprite.get(), at(20, 20), "kit/no-such-base.png", draw, DRAW_COPY, 3, false);
+  EXPECT_EQ(m->getDrawLockNum(), 1);
+  EXPECT_EQ(px(20, 20).r, 200);
+  // A name that failed was not cached as a failure: once the file is there,
+  // it loads.
+  const std::string late = base.substr(0, base.rfind('/') + 1) + "late.png";
+  m->drawImage(sprite.get(), at(5, 5), late, draw, DRAW_COPY, 3, false);
+  EXPECT_EQ(m->getDrawLockNum(), 1);
+  ASSERT_EQ(write("late.png", {0, 0, 0, 255}), late);
+  m->drawImage(sprite.get(), at(5, 5), late, draw, DRAW_COPY, 3, false);
+  EXPECT_EQ(m->getDrawLockNum(), 2);
+  EXPECT_EQ(px(5, 5).r, 200);
+}
+
 TEST_F(Brush, ADotWithoutIsAutoHoweverFarTheFingerMoved) {
   m->onDrawBegan(at(2, 2));
   stroke(at(20.f, 20.f), DRAW_COPY, 3, false);

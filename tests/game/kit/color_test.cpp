@@ -96,6 +96,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {"FtF",
                   "FFF"},
                  true},
+        FillCase{"a tap on a partly transparent pixel fills the region around it",
+                 {"WWW",
+                  "WtW",
+                  "WWW"},
+                 1, 1, kFill,
+                 {"FFF",
+                  "FtF",
+                  "FFF"},
+                 true},
+        FillCase{"each of the four neighbours of a translucent tap seeds its own region",
+                 {"KWK",
+                  "WtW",
+                  "KWK"},
+                 1, 1, kFill,
+                 {"KFK",
+                  "FtF",
+                  "KFK"},
+                 true},
         FillCase{"filling with the colour a region has leaves it as it was",
                  {"WWK",
                   "WWK"},
@@ -155,6 +173,30 @@ TEST(ColorManager, CircleFillReachesFiveRegions) {
   for (auto [x, y] : {std::pair{2, 2}, {22, 2}, {2, 22}, {22, 22}}) EXPECT_FALSE(filled(x, y)) << x << "," << y;
 }
 
+// Five lone white pixels on black, the outer four exactly 10 pixels left,
+// above, right and below the middle one: one call fills all five, and a step
+// of 9 or 11 would land on black or off the picture.
+TEST(ColorManager, CircleFillStartsTenPixelsAway) {
+  RefPtr<Image> art(Image::create(21, 21));
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) art->setPixel(x, y, Color4B{0, 0, 0, 255});
+  const std::pair<int, int> lone[] = {{10, 10}, {0, 10}, {10, 20}, {20, 10}, {10, 0}};  // sprite space
+  for (auto [x, y] : lone) art->setPixel(x, 20 - y, Color4B{255, 255, 255, 255});
+  TempDir dir;
+  RefPtr<Sprite> sprite = spriteShowing(art.get());
+  ColorManager* m = ColorManager::getInstance();
+  m->addColorImage(sprite.get(), dir.write("dots.png", art.get()));
+  m->drawCircleColor(at(10, 10), kFill);
+  int filled = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const Color4B p = m->getImage()->getPixel(x, y);
+      filled += p.r == kFill.r && p.g == kFill.g && p.b == kFill.b && p.a == 255;
+    }
+  EXPECT_EQ(filled, 5);
+  for (auto [x, y] : lone) EXPECT_EQ(m->getImage()->getPixel(x, 20 - y).g, kFill.g) << x << "," << y;
+}
+
 TEST(ColorManager, PixelByPixelEntryPoints) {
   const Rows art = {"WKW", "WWW"};
   TempDir dir;
@@ -206,13 +248,16 @@ TEST(ColorManager, DrawingWithoutAPictureOrASpriteDoesNothingAndLogs) {
 
 // The span fill against the plain wave-by-wave spread over the four
 // neighbours, on random three-colour pictures with partly transparent and
-// black pixels: the same pixels change, to the same values.
+// black pixels: the same pixels change, to the same values. The reference's
+// first wave is the start and its four neighbours, in that order; the seed is
+// the start's colour whatever its alpha.
 TEST(ColorManager, SpanFillPaintsWhatTheFourNeighbourSpreadReaches) {
   const Color4B inks[] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 254, 255}, {255, 255, 255, 100}};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   TempDir dir;
-  for (int round = 0; round < 20; ++round) {
+  int translucentStarts = 0;
+  for (int round = 0; round < 40; ++round) {
     const int w = 5 + static_cast<int>(next() % 40), h = 5 + static_cast<int>(next() % 30);
     RefPtr<Image> art(Image::create(w, h));
     for (int y = 0; y < h; ++y)
@@ -220,30 +265,26 @@ TEST(ColorManager, SpanFillPaintsWhatTheFourNeighbourSpreadReaches) {
         const unsigned r = next() % 10;
         art->setPixel(x, y, inks[r < 6 ? 0 : r < 8 ? 1 : r < 9 ? 2 : 3]);
       }
+    const int sx = static_cast<int>(next() % w), sy = static_cast<int>(next() % h);
+    if (round % 4 == 0) art->setPixel(sx, h - 1 - sy, inks[3]);  // a tap on a translucent pixel
     RefPtr<Sprite> sprite = spriteShowing(art.get());
     ColorManager* m = ColorManager::getInstance();
     m->addColorImage(sprite.get(), dir.write("r" + std::to_string(round) + ".png", art.get()));
-    const int sx = static_cast<int>(next() % w), sy = static_cast<int>(next() % h);
     // The reference: sprite space, y up.
     RefPtr<Image> want(Image::create(w, h));
     want->initWithRawData(w, h, art->getData());
     auto get = [&](int x, int y) { return want->getPixel(x, h - 1 - y); };
     const Color4B start = get(sx, sy);
-    if (!(start.r == 0 && start.g == 0 && start.b == 0) && start.a == 255) {
-      std::vector<std::pair<int, int>> wave{{sx, sy}}, more;
-      const Color4B seedInk = start;
-      auto take = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h || !(get(x, y) == seedInk)) return;
-        want->setPixel(x, h - 1 - y, {kFill.r, kFill.g, kFill.b, 254});
-        more.push_back({x, y});
-      };
-      want->setPixel(sx, h - 1 - sy, {kFill.r, kFill.g, kFill.b, 254});
+    if (!(start.r == 0 && start.g == 0 && start.b == 0)) {
+      translucentStarts += start.a != 255;
+      std::vector<std::pair<int, int>> wave{{sx, sy}, {sx - 1, sy}, {sx + 1, sy}, {sx, sy - 1}, {sx, sy + 1}}, more;
       while (!wave.empty()) {
         for (auto [x, y] : wave) {
-          take(x - 1, y);
-          take(x + 1, y);
-          take(x, y - 1);
-          take(x, y + 1);
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          const Color4B p = get(x, y);
+          if (p.r != start.r || p.g != start.g || p.b != start.b || p.a != 255) continue;
+          want->setPixel(x, h - 1 - y, {kFill.r, kFill.g, kFill.b, 254});
+          for (auto n : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) more.push_back(n);
         }
         wave.swap(more);
         more.clear();
@@ -255,6 +296,7 @@ TEST(ColorManager, SpanFillPaintsWhatTheFourNeighbourSpreadReaches) {
     m->drawColor(at(sx, sy), kFill);
     ASSERT_EQ(rowsOf(m->getImage()), rowsOf(want.get())) << "round " << round;
   }
+  EXPECT_GE(translucentStarts, 10);
 }
 
 TEST(KitPixels, AddressesRowsFromTheBottomAndRefusesShortData) {

@@ -215,6 +215,65 @@ TEST_F(DressUp, SparklesBigOrSmallOnTheMainSprite) {
   EXPECT_EQ(audio.getEffects().size(), effects);
 }
 
+// Every part's sparkles, with its number at 1: big ones (the long sound and
+// four particles from the sprite's corner) or small ones (the short sound and
+// one particle at the sprite), on the part's main sprite.
+TEST_F(DressUp, EveryPartSparklesBigOrSmallOnItsMainSprite) {
+  using Op = void (SaveFaceView::*)(bool);
+  struct Case {
+    const char* main;
+    void (DataManager::*set)(int);
+    Op op;
+    bool big;
+  };
+  const Case cases[] = {
+      {"face/yanjing", &DataManager::setZhuangBanYanJing, &SaveFaceView::addHuaZhuangYanJing, false},
+      {"toufa", &DataManager::setZhuangBanTouFa, &SaveFaceView::addHuaZhuangTouFa, true},
+      {"nv/toufa", &DataManager::setZhuangBanTouFa, &SaveFaceView::addZhuangBanTouFa, false},
+      {"nv/toushi", &DataManager::setZhuangBanTouShi, &SaveFaceView::addZhuangBanTouShi, false},
+      {"nv/erhuan", &DataManager::setZhuangBanErHuan, &SaveFaceView::addZhuangBanErHuan, false},
+      {"nv/xianglian", &DataManager::setZhuangBanXiangLian, &SaveFaceView::addZhuangBanXiangLian, false},
+      {"nv/shangyi", &DataManager::setZhuangBanShangYi, &SaveFaceView::addZhuangBanShangYi, true},
+      {"nv/lianyiqun", &DataManager::setZhuangBanLianYiQun, &SaveFaceView::addZhuangBanLianYiQun, true},
+      {"nv/xiayi", &DataManager::setZhuangBanXiaYi, &SaveFaceView::addZhuangBanXiaYi, true},
+      {"nv/waitao", &DataManager::setZhuangBanWaiTao, &SaveFaceView::addZhuangBanWaiTao, true},
+      {"nv/shouchi", &DataManager::setZhuangBanShouChi, &SaveFaceView::addZhuangBanShouChi, false},
+      {"nv/xiezi", &DataManager::setZhuangBanXieZi, &SaveFaceView::addZhuangBanXieZi, false},
+      {"nv/yundongxie", &DataManager::setZhuangBanYunDongXie, &SaveFaceView::addZhuangBanYunDongXie, false},
+      {"nv/gaogenxie", &DataManager::setZhuangBanGaoGenXie, &SaveFaceView::addZhuangBanGaoGenXie, false},
+      {"nv/liangxie", &DataManager::setZhuangBanLiangXie, &SaveFaceView::addZhuangBanLiangXie, false},
+      {"nv/xuezi", &DataManager::setZhuangBanXueZi, &SaveFaceView::addZhuangBanXueZi, false},
+      {"nv/wazi", &DataManager::setZhuangBanWaZi, &SaveFaceView::addZhuangBanWaZi, false},
+      {"nv/xiebeibao", &DataManager::setZhuangBanXieBeiBao, &SaveFaceView::addZhuangBanXieBeiBao, false},
+      {"nv/shoubao", &DataManager::setZhuangBanShiShangShouBao, &SaveFaceView::addZhuangBanShouBao, false},
+      {"nv/pibao", &DataManager::setZhuangBanDaPaiPiBao, &SaveFaceView::addZhuangBanPiBao, false},
+      {"nv/mojing", &DataManager::setZhuangBanMoJing, &SaveFaceView::addZhuangBanMoJing, false},
+      {"nv/shouzhuo", &DataManager::setZhuangBanShouZhuo, &SaveFaceView::addZhuangBanShouZhuo, false},
+  };
+  AudioEngine& audio = AudioEngine::getInstance();
+  EffectLayer* layer = EffectLayer::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main);
+    (d->*c.set)(1);
+    const size_t sounds = audio.getEffects().size();
+    const size_t particles = layer->getChildrenCount();
+    (v->*c.op)(true);
+    ASSERT_EQ(audio.getEffects().size(), sounds + 1) << "one sparkle, on this part only";
+    EXPECT_EQ(audio.getEffects().back().file, c.big ? "huanzhuang.mp3" : "huanzhuang_duan.mp3");
+    ASSERT_EQ(layer->getChildrenCount(), particles + (c.big ? 4u : 1u));
+    Node* main = v->part(c.main);
+    const Vec2 from = c.big ? main->convertToWorldSpace(Vec2())
+                            : main->getParent()->convertToWorldSpace(main->getPosition());
+    const Vec2 at = layer->getChildren().back()->getPosition();
+    EXPECT_NEAR(at.x, layer->convertToNodeSpace(from).x, 1e-3);
+    EXPECT_NEAR(at.y, layer->convertToNodeSpace(from).y, 1e-3);
+    // Without sparkles: no sound, no particle.
+    (v->*c.op)(false);
+    EXPECT_EQ(audio.getEffects().size(), sounds + 1);
+    EXPECT_EQ(layer->getChildrenCount(), particles + (c.big ? 4u : 1u));
+  }
+}
+
 TEST_F(DressUp, TheFaceSnapshotIsTakenAndPutOnTheDoll) {
   Node* dollFace = v->part("nv/face");
   v->addSaveFace();  // nothing taken yet
@@ -272,6 +331,27 @@ TEST_F(DressUp, TheFaceSnapshotIsTakenAndPutOnTheDoll) {
   EXPECT_EQ(second->getParent(), otherFace);
   EXPECT_EQ(otherFace->getChildrenCount(), 1u);
   EXPECT_TRUE(log.lines().empty());
+}
+
+// The host's way: the face is taken and put on the doll of the same view,
+// which still holds the snapshot as its child; then another view, while the
+// first is still up, takes it onto its own doll.
+TEST_F(DressUp, TheSnapshotMovesOffTheViewStillHoldingIt) {
+  LogCapture log;
+  v->onSaveFace();
+  RenderTexture* shot = DataManager::getInstance()->getSaveFace();
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(shot->getParent(), v);
+  v->addSaveFace();
+  Node* face = v->part("nv/face");
+  EXPECT_EQ(shot->getParent(), face) << "the made-up face is on the doll";
+  EXPECT_EQ(face->getChildrenCount(), 1u);
+
+  SaveFaceView* other = make();
+  other->addSaveFace();
+  EXPECT_EQ(shot->getParent(), other->part("nv/face"));
+  EXPECT_EQ(face->getChildrenCount(), 0u);
+  for (const std::string& line : log.lines()) ADD_FAILURE() << line;
 }
 
 }  // namespace

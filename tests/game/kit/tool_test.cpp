@@ -1,11 +1,13 @@
 // The tool tray through real touches on the simulated clock: tap or drag by
-// drop type, the 51-unit wander, the 60 x s pull-off, box pairs, homes, the
-// slides and the pop-in touch lock, and the pages with their dots; the step
-// views' change hook and refusal shake.
+// drop type, the 51-unit wander, topmost-first picking, the 60 x s pull-off
+// (also where s is not 1), a video-locked tool, box pairs, homes, the click
+// effects, the slides and the pop-in touch lock, and the pages with their
+// dots; the step views' change hook and refusal shake.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kit/MoveToolView.h"
 #include "kit/StepToolView.h"
@@ -13,6 +15,8 @@
 #include "kvt/audio/AudioEngine.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Scene.h"
+#include "platform/RewardVideoManager.h"
+#include "shell/UiLayer.h"
 #include "support/game/GameHarness.h"
 
 using namespace kvt;
@@ -87,11 +91,13 @@ class Tray : public ::testing::Test {
  protected:
   void SetUp() override {
     h.storeBool("yinsi_agree", true);
+    h.answerVoid("showRewardVideo");
     BootOptions o;
-    o.window = Size(680, 1210);
+    o.window = window();
     ASSERT_TRUE(h.boot(o));
     h.advance(0.5);
   }
+  virtual Size window() const { return Size(680, 1210); }
   // "tool" -> group "g" with a pen and its shadow, boxes A and B, and a
   // "noclick" cover over the pen's right half.
   template <class View>
@@ -189,6 +195,84 @@ TEST_F(Tray, DropTypeTwoDragsOncePulledSixtyOffTheBar) {
   }
 }
 
+// s = 1.5 on a 1020 x 1815 window: the pull-off takes 90.
+class ScaledTray : public Tray {
+ protected:
+  Size window() const override { return Size(1020, 1815); }
+};
+
+TEST_F(ScaledTray, ThePullOffScalesWithTheWindow) {
+  struct Case {
+    const char* label;
+    bool vertical;
+    Vec2 to;
+    bool drag;
+  };
+  const Case cases[] = {
+      {"horizontal: up 60 is not enough here", false, Vec2(100, 160), false},
+      {"horizontal: up 89", false, Vec2(100, 189), false},
+      {"horizontal: up 90", false, Vec2(100, 190), true},
+      {"vertical: left 89", true, Vec2(11, 100), false},
+      {"vertical: left 90", true, Vec2(10, 100), true},
+  };
+  for (const Case& c : cases) {
+    auto* v = build(Recording<ToolView>::create());
+    v->setDropType(TOOL_DROP_PULL);
+    v->setIsVertical(c.vertical);
+    h.touchDown(1, Vec2(100, 100));
+    h.touchMove(1, c.to);
+    EXPECT_EQ(v->dropBegan, c.drag ? 1 : 0) << c.label;
+    h.touchUp(1, c.to);
+    v->removeFromParent();
+  }
+}
+
+TEST_F(Tray, GroupsArePickedInOrderAndToolsTopmostFirst) {
+  auto* v = build(Recording<ToolView>::create());
+  v->acceptDrop = false;
+  // Box A's two pictures lie on one spot, both shown: the later child is on top.
+  h.tap(Vec2(300, 100));
+  EXPECT_EQ(v->clicked, "heziA_kai");
+  // A later group's tool over the pen: the first group still wins.
+  Node* g2 = box(GameHarness::find(v->getUINode(), "tool"), "g2", Vec2(0, 0), -1, Size(0, 0));
+  g2->setAnchorPoint(Vec2(0, 0));
+  box(g2, "xiangpi", Vec2(100, 100), 9);
+  h.tap(Vec2(100, 100));
+  EXPECT_EQ(v->clicked, "bi");
+  EXPECT_EQ(v->clicks, 2);
+}
+
+// The lock table names the pen ("bi", tag 1), still closed.
+TEST_F(Tray, ALockedToolNeitherDragsNorClicksButAsksForItsVideo) {
+  RewardVideoManager* videos = RewardVideoManager::getInstance();
+  videos->lockList.push_back({"bi", 1, false});
+  videos->setRewardVideoSuccess(true);
+  auto* v = build(Recording<ToolView>::create());
+  Node* pen = tool(v, "bi");
+  Node* badge = pen->getChildByName("lock_rewardvideo");
+  ASSERT_NE(badge, nullptr) << "a badge at (0.5, 0.2) of the tool";
+  EXPECT_EQ(badge->getPosition(), Vec2(40, 16));
+  EXPECT_EQ(tool(v, "heziA_kai")->getChildByName("lock_rewardvideo"), nullptr);
+
+  h.touchDown(1, Vec2(100, 100));  // drop type 1: no drag for a locked tool
+  EXPECT_EQ(v->dropBegan, 0);
+  EXPECT_EQ(v->getClickNode(), pen);
+  h.touchUp(1, Vec2(100, 100));
+  EXPECT_EQ(v->clicks, 0);
+  EXPECT_EQ(clickSounds(), 1u);
+  EXPECT_EQ(videos->getOpenLock(), pen);
+  EXPECT_EQ(h.callCount("showRewardVideo"), 1u);
+  EXPECT_NE(UiLayer::getInstance()->getChildByName("video_loading"), nullptr);
+  videos->onRewardVideoClose(false);  // closed early: still locked
+
+  v->setDropType(TOOL_DROP_PULL);
+  h.touchDown(1, Vec2(100, 100));
+  h.touchMove(1, Vec2(100, 200));  // pulled up 100: still no drag
+  EXPECT_EQ(v->dropBegan, 0);
+  h.touchUp(1, Vec2(100, 200));
+  EXPECT_EQ(v->clicks, 0);
+}
+
 TEST_F(Tray, BoxesOpenOneAtATime) {
   auto* v = build(Recording<ToolView>::create());
   auto shown = [&](const char* name) { return tool(v, name)->isVisible(); };
@@ -241,6 +325,70 @@ TEST_F(Tray, ToolsGoBackToTheHomesRecordedOnEntering) {
   v->setDropNode(nullptr);
   v->onToolClickDropMoveEnd();  // no drop node: every tool goes home
   EXPECT_EQ(pen->getPosition(), Vec2(100, 100));
+}
+
+// The click effects on the pen (at 100, 100) and its shadow, sampled on the
+// clock from the moment the effect starts.
+TEST_F(Tray, ClickEffectsRunOnTheClock) {
+  struct Sample {
+    double at;
+    float y, rotation;
+    bool shadowShown;
+  };
+  struct Case {
+    const char* label;
+    void (*run)(ToolView*);
+    Vec2 from;  // where the pen is when the effect starts
+    std::vector<Sample> samples;
+    Color3B colour;
+    uint8_t shadowOpacity;
+  };
+  const Vec2 home(100, 100);
+  const Color3B white{255, 255, 255};
+  const Case cases[] = {
+      {"jump: one hop of 50 in 0.5 s, the shadow away meanwhile", [](ToolView* v) { v->onToolClickJump(); }, home,
+       {{0.25, 150, 0, false}, {0.45, 118, 0, false}, {0.55, 100, 0, true}}, white, 255},
+      {"lift: 30 up in 0.2 s, the shadow hides", [](ToolView* v) { v->onToolClickMove(); }, home,
+       {{0.1, 115, 0, false}, {0.2, 130, 0, false}, {1.0, 130, 0, false}}, white, 255},
+      {"grey: colour 100, the shadow hides", [](ToolView* v) { v->onToolClickGray(); }, home,
+       {{0, 100, 0, false}, {1.0, 100, 0, false}}, Color3B{100, 100, 100}, 255},
+      {"shake: to -15 in 0.5 s, to 15 in 0.5 s, for ever", [](ToolView* v) { v->onToolClickShake(); }, home,
+       {{0.25, 100, -7.5f, true}, {0.5, 100, -15, true}, {1.0, 100, 15, true}, {1.5, 100, -15, true},
+        {4.0, 100, 15, true}},
+       white, 255},
+      {"forever jump: home first, then a hop of 50 every 0.5 s", [](ToolView* v) { v->onForeverJumpTool("bi", true); },
+       Vec2(250, 400), {{0.25, 150, 0, true}, {0.5, 100, 0, true}, {5.25, 150, 0, true}}, white, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto* v = build(Recording<ToolView>::create());
+    Node* pen = tool(v, "bi");
+    Node* shadow = tool(v, "yingzi");
+    pen->setPosition(c.from);
+    v->setClickNode(pen);
+    c.run(v);
+    double now = 0;
+    for (const Sample& s : c.samples) {
+      h.advance(s.at - now);
+      now = s.at;
+      EXPECT_NEAR(pen->getPositionX(), 100, 1e-3) << s.at;
+      EXPECT_NEAR(pen->getPositionY(), s.y, 1e-2) << s.at;
+      EXPECT_NEAR(pen->getRotation(), s.rotation, 1e-2) << s.at;
+      EXPECT_EQ(shadow->isVisible(), s.shadowShown) << s.at;
+    }
+    EXPECT_EQ(pen->getColor(), c.colour);
+    EXPECT_EQ(shadow->getOpacity(), c.shadowOpacity);
+    v->removeFromParent();
+  }
+  // Without a click node the effects touch nothing.
+  auto* v = build(Recording<ToolView>::create());
+  v->onToolClickJump();
+  v->onToolClickMove();
+  v->onToolClickGray();
+  v->onToolClickShake();
+  h.advance(0.3);
+  EXPECT_EQ(tool(v, "bi")->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(tool(v, "bi")->getColor(), white);
 }
 
 TEST_F(Tray, SlidesLockTheTouchWhileTheyRun) {
@@ -352,6 +500,13 @@ TEST_F(Pages, SwipesTurnPagesAndTheDotsFollow) {
 
   swipe(Vec2(500, 150), Vec2(420, 150));  // 80 < 97: stays on 2
   EXPECT_EQ(v->getCurrentPage(), 2);
+
+  // 24-wide dots 1.5 x 24 = 36 apart, the row of three centred in 680:
+  // x = 36 (i - 1) + (680 - 108) / 2 + 18, at half their height.
+  const std::vector<Node*>& row = v->getDotNode()->getChildren();
+  ASSERT_EQ(row.size(), 3u);
+  const float xs[] = {304, 340, 376};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(row[i]->getPosition(), Vec2(xs[i], 12)) << i;
 }
 
 TEST_F(Pages, APullUpStartsTheDragAndSnapsThePagesBack) {

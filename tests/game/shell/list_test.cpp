@@ -1,5 +1,6 @@
 // The list widget: one new cell per newly shown entry, entries kept (and
-// still animating) across scrolling, taps, pulling an entry out, its touch
+// still animating) across scrolling, taps, pulling an entry out and its drag
+// (the floating copy, the flight back), video-locked entries, its touch
 // priority, and the entries released exactly once when it leaves.
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 #include "kvt/audio/AudioEngine.h"
 #include "kvt/base/Ref.h"
 #include "kvt/input/EventListener.h"
+#include "kvt/render/Sprite.h"
 #include "kvt/scene/Node.h"
 #include "kvt/widgets/TableView.h"
+#include "platform/RewardVideoManager.h"
+#include "shell/EffectLayer.h"
 #include "shell/ListIconView.h"
 #include "shell/ListSUIView.h"
 #include "shell/ListView.h"
@@ -81,6 +85,7 @@ Vec2 row(int i) { return {300, 800 - 100 * i - 50.0f}; }
 class List : public ::testing::Test {
  protected:
   void SetUp() override {
+    h.answerVoid("showRewardVideo");
     ASSERT_TRUE(h.boot());
     list = makeList<ListView>();
     UiLayer::getInstance()->addChild(list);
@@ -178,16 +183,129 @@ TEST_F(List, ASidewaysMovePullsAnEntryOutOnlyWhenAllowed) {
     icons[1]->setIconNum(c.iconNum);
     h.touchDown(1, row(1));
     h.touchMove(1, row(1) + Vec2(c.dx, 0));
-    EXPECT_EQ(list->getDropIcon() == icons[1], c.pulled);
+    EXPECT_EQ(list->getDropNode() == icons[1], c.pulled);
     h.touchUp(1, row(1) + Vec2(c.dx, 0));
-    EXPECT_EQ(list->getDropIcon(), nullptr);
+    h.advance(0.4);  // past the flight back
+    EXPECT_EQ(list->getDropNode(), nullptr);
     EXPECT_EQ(icons[1]->clicks, 0);
   }
 }
 
+// The drag image on EffectLayer, or null.
+Sprite* dragImage() { return static_cast<Sprite*>(EffectLayer::getInstance()->getChildByName("drop_view")); }
+
+TEST_F(List, APulledOutEntryIsDraggedAsAFloatingCopyThatFliesBack) {
+  list->setIsDroped(true);
+  TableView* t = list->getTable();
+  const Vec2 offset = t->getContentOffset();
+  h.touchDown(1, row(1));
+  h.touchMove(1, row(1) + Vec2(80, 0));
+  Sprite* image = dragImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(list->getDropNode(), icons[1]);
+  EXPECT_FALSE(icons[1]->isVisible()) << "the entry hides while its copy is dragged";
+  EXPECT_EQ(image->getContentSize(), Size(300, 100)) << "a copy of the entry";
+  EXPECT_EQ(image->getAnchorPoint(), Vec2(0.8f, 0.2f));
+  h.advance(0.5);
+  // 1.2 x the fitted size: the 720 x 1280 window against 680 x 1210.
+  EXPECT_NEAR(image->getScaleX(), 1.2f * (1280.f / 1210.f), 1e-4);
+  EXPECT_NEAR(image->getRotation(), 0, 1e-4);
+
+  h.touchMove(1, Vec2(600, 200));
+  EXPECT_EQ(image->getPosition(), EffectLayer::getInstance()->convertToNodeSpace(Vec2(600, 200)));
+  EXPECT_EQ(t->getContentOffset(), offset) << "the table does not scroll under a drag";
+
+  h.touchUp(1, Vec2(600, 200));
+  ASSERT_EQ(dragImage(), image) << "it flies back";
+  EXPECT_FALSE(image->isVisible()) << "hidden at once";
+  // During the flight EffectLayer takes every new touch: this tap reaches no entry.
+  h.tap(row(3));
+  EXPECT_EQ(icons[3]->clicks, 0);
+  h.advance(0.25);
+  EXPECT_FALSE(icons[1]->isVisible());
+  EXPECT_NE(dragImage(), nullptr);
+  h.advance(0.1);  // 0.35 s after the release
+  EXPECT_TRUE(icons[1]->isVisible()) << "back in its place 0.3 s after the release";
+  EXPECT_EQ(dragImage(), nullptr);
+  EXPECT_EQ(list->getDropNode(), nullptr);
+  EXPECT_EQ(icons[1]->getParent(), t->cellAtIndex(1));
+  h.tap(row(3));
+  EXPECT_EQ(icons[3]->clicks, 1);
+}
+
+TEST_F(List, AnEntryOnABackgroundIsDraggedAsItsPictureAndALeavingListEndsTheDrag) {
+  Entry* e = Entry::create(0);
+  e->addBgFile("lock_ad.png");
+  e->addFile("common/page_c.png", 1);
+  list->addIconView({e}, LIST_VERTICAL);
+  list->setIsDroped(true);
+  h.touchDown(1, row(0));
+  h.touchMove(1, row(0) + Vec2(80, 0));
+  ASSERT_NE(dragImage(), nullptr);
+  EXPECT_EQ(dragImage()->getResourceName(), "common/page_c.png");
+  EXPECT_FALSE(e->isVisible());
+
+  // The list goes mid-drag: no copy is left to block every touch.
+  RefPtr<ListView> keep(list);
+  RefPtr<Entry> held(e);
+  list->removeFromParent();
+  EXPECT_EQ(dragImage(), nullptr);
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(list->getDropNode(), nullptr);
+}
+
+// The video locks: an entry "suo" number 1 in the lock table, still closed.
+TEST_F(List, ALockedEntryIsNeverPulledOutAndATapAsksForTheUnlockingVideo) {
+  RewardVideoManager* videos = RewardVideoManager::getInstance();
+  videos->lockList.push_back({"suo", 1, false});
+  icons[1]->setIconName("suo");
+  icons[1]->addFile("common/page_c.png", 1);
+  icons[2]->addFile("common/page_c.png", 1);
+  Node* badge = icons[1]->getChildByName("lock_rewardvideo");
+  ASSERT_NE(badge, nullptr) << "the locked entry shows its badge";
+  // 24 x 24 picture: the entry is 24 x 1.28 square; the badge at (0.5, 0.4) of it.
+  EXPECT_NEAR(badge->getPositionX(), 0.5f * 24 * 1.28f, 1e-4);
+  EXPECT_NEAR(badge->getPositionY(), 0.4f * 24 * 1.28f, 1e-4);
+  EXPECT_EQ(icons[2]->getChildByName("lock_rewardvideo"), nullptr);
+
+  list->setIsDroped(true);
+  h.touchDown(1, row(1));
+  h.touchMove(1, row(1) + Vec2(80, 0));
+  EXPECT_EQ(list->getDropNode(), nullptr) << "never pulled out";
+  EXPECT_EQ(dragImage(), nullptr);
+  h.touchUp(1, row(1) + Vec2(80, 0));
+
+  // No video loaded: the tap does nothing at all.
+  AudioEngine::getInstance().reset();
+  h.tap(row(1));
+  EXPECT_EQ(icons[1]->clicks, 0);
+  EXPECT_EQ(h.callCount("showRewardVideo"), 0u);
+  // A video loaded: the tap asks for it, for this entry, and is no click.
+  videos->setRewardVideoSuccess(true);
+  h.tap(row(1));
+  EXPECT_EQ(icons[1]->clicks, 0);
+  EXPECT_EQ(videos->getOpenLock(), icons[1]);
+  EXPECT_EQ(h.callCount("showRewardVideo"), 1u);
+  EXPECT_NE(UiLayer::getInstance()->getChildByName("video_loading"), nullptr);
+  EXPECT_EQ(icons[1]->getChildByName(ListIconView::kMarkName), nullptr);
+  EXPECT_TRUE(AudioEngine::getInstance().getEffects().empty()) << "no tap sound";
+
+  // Watched: 0.2 s later the lock opens, and the entry taps and drags again.
+  videos->onRewardVideoClose(true);
+  h.advance(0.25);
+  EXPECT_EQ(icons[1]->getChildByName("lock_rewardvideo"), nullptr);
+  EXPECT_FALSE(videos->getIconIsLock(icons[1]));
+  h.tap(row(1));
+  EXPECT_EQ(icons[1]->clicks, 1);
+  h.touchDown(1, row(1));
+  h.touchMove(1, row(1) + Vec2(80, 0));
+  EXPECT_EQ(list->getDropNode(), icons[1]);
+  h.touchUp(1, row(1) + Vec2(80, 0));
+}
+
 TEST_F(List, AListListensAtMinusOneAndAListPopupAtThePopupPriority) {
   ASSERT_NE(list->getTouchListener(), nullptr);
-  EXPECT_EQ(list->getTouchListener()->getFixedPriority(), ListView::kTouchPriority);
+  EXPECT_EQ(list->getTouchListener()->getFixedPriority(), -1);
 
   SUIManager::getInstance()->setSUIView_index(3);
   ListSUIView* popup = makeList<ListSUIView>();
