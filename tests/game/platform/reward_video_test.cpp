@@ -161,13 +161,13 @@ TEST_F(Videos, TheZiDongTargetServesEveryOpenOrderOnlyOnALevel) {
   };
   ASSERT_GE(when([&] { return openOrder() != nullptr; }, 20), 0);
   RefPtr<GuKeXuQiuView> next(openOrder());
-  const size_t open = static_cast<size_t>(
+  const size_t openItems = static_cast<size_t>(
       std::count_if(next->xuQiuList.begin(), next->xuQiuList.end(), [](const XUQIU_TYPE& x) { return !x.isDone; }));
   NativeCallbacks::onRewardVideoCloseComplete();
   EXPECT_EQ(view->ziDongNum, uses - 1);
   EXPECT_EQ(static_cast<size_t>(std::count_if(next->xuQiuList.begin(), next->xuQiuList.end(),
                                                [](const XUQIU_TYPE& x) { return !x.isDone; })),
-            open)
+            openItems)
       << "served by a close already paid";
 
   // Off the level screen a "zidong" target pays nothing.
