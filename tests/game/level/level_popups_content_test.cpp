@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kvt/base/Geometry.h"
 #include "kvt/base/Log.h"
 #include "kvt/base/Ref.h"
 #include "kvt/io/FileUtils.h"
@@ -74,6 +75,29 @@ TEST_F(PopupContent, TheSuccessPopupCarriesItsCoinsOfferAndLight) {
   expectKind<Label>(root.get(), "jinbi", file);
   expectKind<Label>(root.get(), "jiabei/num", file);
   for (const char* n : {"jiabei", "jixu", "guang"}) expectKind<Sprite>(root.get(), n, file);
+}
+
+// The buttons lie on the panel "bg", with the double offer shown (the
+// file's places) and without it ("jixu" alone at y 222), and the offer and
+// "jixu" do not cover each other.
+TEST_F(PopupContent, TheSuccessPopupsButtonsLieOnItsPanelWithAndWithoutTheOffer) {
+  const std::string file = "kvt_csb/chenggong.csb";
+  RefPtr<Node> root = load(file);
+  ASSERT_NE(root.get(), nullptr);
+  Node* bg = root->getChildByName("bg");
+  Node* jiabei = root->getChildByName("jiabei");
+  Node* jixu = root->getChildByName("jixu");
+  ASSERT_TRUE(bg && jiabei && jixu);
+  const Rect panel = bg->getBoundingBox();
+  auto inside = [&](const Rect& r) {
+    return r.getMinX() >= panel.getMinX() && r.getMaxX() <= panel.getMaxX() && r.getMinY() >= panel.getMinY() &&
+           r.getMaxY() <= panel.getMaxY();
+  };
+  EXPECT_TRUE(inside(jiabei->getBoundingBox())) << "the double offer";
+  EXPECT_TRUE(inside(jixu->getBoundingBox())) << "continue beside the offer";
+  EXPECT_LT(jixu->getBoundingBox().getMaxY(), jiabei->getBoundingBox().getMinY()) << "continue below the offer";
+  jixu->setPositionY(222);
+  EXPECT_TRUE(inside(jixu->getBoundingBox())) << "continue alone";
 }
 
 TEST_F(PopupContent, BothFailurePopupsCarryGoalReachedAndButtons) {

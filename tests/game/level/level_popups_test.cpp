@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kvt/audio/AudioEngine.h"
 #include "kvt/input/Touch.h"
+#include "kvt/time/Director.h"
 #include "kvt/io/Settings.h"
 #include "kvt/particle/ParticleSystem.h"
 #include "kvt/render/Label.h"
@@ -18,6 +20,7 @@
 #include "platform/NativeCallbacks.h"
 #include "platform/RewardVideoManager.h"
 #include "platform/StepEndView.h"
+#include "progression/ShengJiManager.h"
 #include "progression/ShengJiView.h"
 #include "progression/ZhangJieView.h"
 #include "shell/EffectLayer.h"
@@ -59,7 +62,7 @@ class Popups : public LevelFixture {
     return p;
   }
   static Node* ui(BaseView* p, const std::string& path) { return GameHarness::find(p->getUINode(), path); }
-  static Node* bubble(BaseView* p) { return p->getChildByName(JieShaoView::kBubbleName); }
+  static Node* bubble(BaseView* p) { return p->getChildByName("ui_jieshao"); }
   static std::string bubbleText(BaseView* p) { return textOf(GameHarness::find(bubble(p), "jieshao/info")); }
   // A video loaded and the Java part answering showRewardVideo.
   void videoReady() {
@@ -79,7 +82,9 @@ TEST_F(Popups, TheStartPopupShowsTheChosenLevelsLimitGoalAndCondition) {
     int goalNum;
     const char* condition;
   } cases[] = {{3, "zong_shijian", 30, "guoguan_jinbi", 40, "tiaojian_meiyou"},
-               {22, "zong_shijian", 90, "guoguan_guke", 10, "tiaojian_likai"}};
+               {22, "zong_shijian", 90, "guoguan_guke", 10, "tiaojian_likai"},
+               {4, "zong_guke", 5, "guoguan_zan", 8, "tiaojian_meiyou"},
+               {6, "zong_guke", 8, "guoguan_liaoli", 8, "tiaojian_meiyou"}};
   bootOnly(1);
   for (const Case& c : cases) {
     GuanKaManager::getInstance()->setXuanZeGuanKa(c.level);
@@ -108,7 +113,7 @@ TEST_F(Popups, TheGoalBubbleOpensOnAnIconIsReplacedAndClosesElsewhere) {
   ASSERT_TRUE(h.tap(ui(p, "zong_shijian")));
   EXPECT_EQ(bubbleText(p), info("jieshao1") + ": 30");
   int bubbles = 0;
-  for (Node* c : p->getChildren()) bubbles += c->getName() == JieShaoView::kBubbleName;
+  for (Node* c : p->getChildren()) bubbles += c->getName() == "ui_jieshao";
   EXPECT_EQ(bubbles, 1) << "replaced, not stacked";
 
   ASSERT_TRUE(h.tap(ui(p, "tiaojian_meiyou")));
@@ -127,6 +132,27 @@ TEST_F(Popups, TheGoalBubbleOpensOnAnIconIsReplacedAndClosesElsewhere) {
   ASSERT_TRUE(h.tap(ui(p, "guoguan_jinbi")));
   ASSERT_TRUE(h.tap(ui(p, "kaishi")));
   EXPECT_EQ(scene(), GUANKA_SCENE);
+}
+
+// Each limit and goal icon opens its own text with its number.
+TEST_F(Popups, EveryIconsBubbleNamesItsKeyAndNumber) {
+  struct Case {
+    int level;
+    const char* icon;
+    const char* key;
+    int num;
+  } cases[] = {{4, "zong_guke", "jieshao2", 5}, {4, "guoguan_zan", "jieshao3", 8}, {6, "guoguan_liaoli", "jieshao4", 8},
+               {22, "guoguan_guke", "jieshao5", 10}, {22, "tiaojian_likai", "jieshao11", -1}};
+  h.storeInt("tiaojian_xinshou", 44);  // the condition lesson is over
+  bootOnly(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    UiLayer::getInstance()->removeAllChildren();
+    GuanKaManager::getInstance()->setXuanZeGuanKa(c.level);
+    KaiShiView* p = show(KaiShiView::create());
+    ASSERT_TRUE(h.tap(ui(p, c.icon)));
+    EXPECT_EQ(bubbleText(p), c.num < 0 ? info(c.key) : info(c.key) + ": " + std::to_string(c.num));
+  }
 }
 
 TEST_F(Popups, TheStartPopupsCloseHidesIt) {
@@ -198,6 +224,30 @@ TEST_F(Popups, OnLevel22TheConditionLessonWaitsForATapOnTheCondition) {
   EXPECT_EQ(scene(), GUANKA_SCENE);
 }
 
+// The start and failure popups light their upgrade button while an upgrade
+// can be bought; the start popup's tap on it puts the light out.
+TEST_F(Popups, TheUpgradeButtonGlowsWhileAnUpgradeCanBeBought) {
+  struct Case {
+    int purse;
+    bool glow;
+  } cases[] = {{0, false}, {100000, true}};
+  bootOnly(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.purse);
+    UiLayer::getInstance()->removeAllChildren();
+    XinXiManager::getInstance()->setJinBi(c.purse);
+    ASSERT_EQ(ShengJiManager::getInstance()->getIsShengJi(), c.glow);
+    ShiBaiView* lost = ShiBaiView::create();
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(ui(lost, "shengji/new_flag") != nullptr, c.glow) << "failure popup";
+    KaiShiView* start = show(KaiShiView::create());
+    EXPECT_EQ(ui(start, "shengji/new_flag") != nullptr, c.glow) << "start popup";
+    ASSERT_TRUE(h.tap(ui(start, "shengji")));
+    EXPECT_EQ(ui(start, "shengji/new_flag"), nullptr);
+    EXPECT_NE(popup<ShengJiView>(), nullptr);
+  }
+}
+
 // --- the success popup --------------------------------------------------------
 
 TEST_F(Popups, AWinPaysAndRecordsTheLevelBeforeItsPopupOpens) {
@@ -213,8 +263,8 @@ TEST_F(Popups, AWinPaysAndRecordsTheLevelBeforeItsPopupOpens) {
   EXPECT_EQ(textOf(ui(p, "jinbi")), "55");
   EXPECT_EQ(textOf(ui(p, "jiabei/num")), "110");
   EXPECT_TRUE(view->isPaused()) << "the level freezes under the popup";
-  EXPECT_TRUE(played(ChengGongView::kSound));
-  EXPECT_TRUE(played(StepEndView::kSound));
+  EXPECT_TRUE(played("hecai.mp3"));
+  EXPECT_TRUE(played("guankajieshu.mp3"));
   // The fireworks: three bursts from the middle of the top edge.
   int bursts = 0;
   for (Node* c : EffectLayer::getInstance()->getChildren())
@@ -240,9 +290,31 @@ TEST_F(Popups, TheDoubleOfferComesFromLevelTwoOneTimeInFour) {
     ChengGongView* p = ChengGongView::create();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(ui(p, "jiabei")->isVisible(), c.offered) << "level " << c.level << " draw " << c.draw;
-    if (!c.offered) EXPECT_FLOAT_EQ(ui(p, "jixu")->getPositionY(), ChengGongView::kJiXuAloneY);
+    if (!c.offered) EXPECT_FLOAT_EQ(ui(p, "jixu")->getPositionY(), 222);
   }
   GameRand::setSource({});
+}
+
+// The light behind the reward turns half a turn a second, then starts
+// again from 0: 90 degrees at 0.5 s, 180 at 1 s, 270 at 1.5 s, back near 0
+// after 2 s.
+TEST_F(Popups, TheLightBehindTheRewardTurnsOnceEveryTwoSeconds) {
+  bootOnly(2);
+  ChengGongView* p = ChengGongView::create();
+  ASSERT_NE(p, nullptr);
+  UiLayer::getInstance()->addSUINode(p);
+  Node* guang = ui(p, "guang");
+  ASSERT_NE(guang, nullptr);
+  const double t0 = Director::getInstance()->getTotalTime();
+  auto at = [&](double s) {
+    h.advance(s - (Director::getInstance()->getTotalTime() - t0));
+    return guang->getRotation();
+  };
+  struct Case {
+    double time;
+    float degrees;
+  } cases[] = {{0.5, 90}, {1.0, 180}, {1.5, 270}, {2.25, 45}, {3.0, 180}, {4.5, 90}};
+  for (const Case& c : cases) EXPECT_NEAR(at(c.time), c.degrees, 4) << c.time << " s";
 }
 
 TEST_F(Popups, ContinueGoesToTheChapterScreenAndTheOfferIsThenDead) {
@@ -323,7 +395,32 @@ TEST_P(Consolation, IsATenthAtLeastOnePaidOnceOnReplayOrClose) {
 
 INSTANTIATE_TEST_SUITE_P(Loss, Consolation,
                          ::testing::Values(LossCase{35, 3, "chongwan", GUANKA_SCENE}, LossCase{35, 3, "close", ZHANGJIE_SCENE},
-                                           LossCase{5, 1, "chongwan", GUANKA_SCENE}, LossCase{0, 1, "close", ZHANGJIE_SCENE}));
+                                           LossCase{20, 2, "chongwan", GUANKA_SCENE}, LossCase{29, 2, "close", ZHANGJIE_SCENE},
+                                           LossCase{19, 1, "close", ZHANGJIE_SCENE}, LossCase{5, 1, "chongwan", GUANKA_SCENE},
+                                           LossCase{0, 1, "close", ZHANGJIE_SCENE}));
+
+// Two fingers, one on "chongwan" and one on "close", lifted in the same
+// frame: the popup acts on one of them and pays once.
+TEST_F(Popups, TwoFingersOnReplayAndCloseLiftedTogetherPayOnce) {
+  h.storeInt("jinbi", 0);
+  open(3);
+  ScreenManager::getInstance()->currentScene = GUANKA_SCENE;
+  bar()->setJinBi(35);
+  view->addZhiZuoJieShu();
+  ASSERT_GE(when([] { return popup<ShiBaiView>() != nullptr; }, 3), 0);
+  ShiBaiView* p = popup<ShiBaiView>();
+  h.advance(0.6);
+  const Vec2 replay = GameHarness::windowPosition(ui(p, "chongwan"));
+  const Vec2 leave = GameHarness::windowPosition(ui(p, "close"));
+  h.touchDown(1, replay);
+  h.touchDown(2, leave);
+  h.touchUp(1, replay);
+  h.touchUp(2, leave);
+  EXPECT_EQ(coins(), 3);
+  h.advance(3);
+  EXPECT_EQ(coins(), 3);
+  EXPECT_EQ(Settings::getInstance().getIntegerForKey("jinbi", -1), 3);
+}
 
 TEST_F(Popups, NoReviveAfterABrokenConditionOrAfterARevive) {
   struct Case {
@@ -331,11 +428,11 @@ TEST_F(Popups, NoReviveAfterABrokenConditionOrAfterARevive) {
     const char* reason;
     bool canRevive;
     bool offered;
-    const char* file;
-  } cases[] = {{3, "", true, true, ShiBaiView::kFile},
-               {3, "", false, false, ShiBaiView::kFile},
-               {22, "tiaojian_likai", true, false, ShiBaiView::kFileTiaoJian},
-               {22, "", true, true, ShiBaiView::kFileTiaoJian}};
+    bool conditionFile;  // "kvt_csb/shibai2.csb", with the node "tiaojian"
+  } cases[] = {{3, "", true, true, false},
+               {3, "", false, false, false},
+               {22, "tiaojian_likai", true, false, true},
+               {22, "", true, true, true}};
   bootOnly(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -344,17 +441,25 @@ TEST_F(Popups, NoReviveAfterABrokenConditionOrAfterARevive) {
     ASSERT_NE(p, nullptr);
     p->addInfo(4, 0);
     p->addFuHuoBtn(c.reason, c.canRevive);
-    EXPECT_EQ(ui(p, "tiaojian") != nullptr, c.file == ShiBaiView::kFileTiaoJian);
+    EXPECT_EQ(ui(p, "tiaojian") != nullptr, c.conditionFile);
     EXPECT_EQ(ui(p, "fuhuo")->isVisible(), c.offered) << c.reason;
-    EXPECT_FLOAT_EQ(ui(p, "chongwan")->getPositionX(), c.offered ? 130 : ShiBaiView::kChongWanX);
-    EXPECT_FLOAT_EQ(ui(p, "shengji")->getPositionX(), c.offered ? 550 : ShiBaiView::kShengJiX);
-    // The cross marks the broken condition only.
+    EXPECT_FLOAT_EQ(ui(p, "chongwan")->getPositionX(), c.offered ? 130 : 212);
+    EXPECT_FLOAT_EQ(ui(p, "shengji")->getPositionX(), c.offered ? 550 : 463);
+    // The cross marks the broken condition only, just right of the first
+    // child of the UI node's child named after it, at half its height.
     Node* row = p->getUINode()->getChildByName("tiaojian_likai");
-    bool crossed = false;
-    if (row && !row->getChildren().empty())
-      for (Node* n : row->getChildren()[0]->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(n)) crossed = crossed || s->getResourceName() == ShiBaiView::kCross;
-    EXPECT_EQ(crossed, std::string(c.reason) == "tiaojian_likai");
+    int crosses = 0;
+    if (row && !row->getChildren().empty()) {
+      Node* marked = row->getChildren()[0];
+      for (Node* n : marked->getChildren()) {
+        auto* s = dynamic_cast<Sprite*>(n);
+        if (!s || s->getResourceName() != "PNG/zhuye/shibai_2/X.png") continue;
+        ++crosses;
+        EXPECT_FLOAT_EQ(s->getPositionX(), marked->getContentSize().width + s->getContentSize().width / 2);
+        EXPECT_FLOAT_EQ(s->getPositionY(), marked->getContentSize().height / 2);
+      }
+    }
+    EXPECT_EQ(crosses, std::string(c.reason) == "tiaojian_likai" ? 1 : 0);
     if (c.level == 22) EXPECT_TRUE(ui(p, "tiaojian/tiaojian_likai")->isVisible());
   }
 }
@@ -392,13 +497,13 @@ TEST_F(Popups, AReviveAddsFortySecondsAndTheLevelDecidesAgainFortySecondsLater) 
   EXPECT_EQ(popup<ShiBaiView>(), p);
   NativeCallbacks::onRewardVideoCloseComplete();
   EXPECT_EQ(popup<ShiBaiView>(), nullptr);
-  EXPECT_EQ(bar()->zongNum, left + GuanKaView::kFuHuoSeconds);
+  EXPECT_EQ(bar()->zongNum, left + 40);
   EXPECT_FALSE(view->getIsEnd());
   EXPECT_FALSE(view->isPaused());
   const double revived = since();
   const double decided = when([&] { return view->getIsEnd(); }, 60);
   ASSERT_GE(decided, 0);
-  EXPECT_NEAR(decided - revived, GuanKaView::kFuHuoSeconds, 1.5);
+  EXPECT_NEAR(decided - revived, 40, 1.5);
   ASSERT_GE(when([] { return popup<ShiBaiView>() != nullptr; }, 3), 0);
   EXPECT_FALSE(popup<ShiBaiView>()->fuHuo) << "one revive per visit";
   EXPECT_FALSE(ui(popup<ShiBaiView>(), "fuhuo")->isVisible());
@@ -419,7 +524,7 @@ std::vector<std::vector<Slot>> slots(ZanTingView* p) {
       auto* sprite = dynamic_cast<Sprite*>(s);
       auto* icon = dynamic_cast<Sprite*>(s->getChildByName("icon"));
       EXPECT_TRUE(s->isVisible());
-      const bool grey = sprite->getResourceName() == ZanTingView::kPlaceholder;
+      const bool grey = sprite->getResourceName() == "PNG/zhuye/zanting/hui.png";
       if (grey) {
         EXPECT_FALSE(icon->isVisible());
         if (Node* arrow = s->getChildByName("jiantou")) EXPECT_FALSE(arrow->isVisible());
@@ -479,6 +584,32 @@ TEST_F(Popups, PauseFreezesTheLevelAndContinueResumesItAfterTheCloseAnimation) {
   EXPECT_FALSE(view->isPaused());
   h.advance(2);
   EXPECT_LT(bar()->zongNum, left);
+}
+
+// The pause popup pauses the sound effects that are playing and resumes
+// them on "jixu"; giving up stops them.
+TEST_F(Popups, PausePausesTheEffectsContinueResumesThemGivingUpStopsThem) {
+  open(3);
+  until(2);
+  AudioEngine& audio = AudioEngine::getInstance();
+  const unsigned loop = audio.playEffect("lizilingling.mp3", true);
+  ASSERT_TRUE(h.tap(bar()->getUINode()->getChildByName("zanting")));
+  ZanTingView* p = popup<ZanTingView>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(audio.getEffectState(loop), AudioState::Paused);
+  h.advance(0.6);
+  ASSERT_TRUE(h.tap(ui(p, "jixu")));
+  EXPECT_EQ(audio.getEffectState(loop), AudioState::Playing);
+  h.advance(0.6);
+  ASSERT_EQ(popup<ZanTingView>(), nullptr);
+
+  ASSERT_TRUE(h.tap(bar()->getUINode()->getChildByName("zanting")));
+  p = popup<ZanTingView>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(audio.getEffectState(loop), AudioState::Paused);
+  h.advance(0.6);
+  ASSERT_TRUE(h.tap(ui(p, "fangqi")));
+  EXPECT_EQ(audio.getEffectState(loop), AudioState::Stopped);
 }
 
 TEST_F(Popups, GiveUpGoesToTheChapterScreenWithoutReward) {

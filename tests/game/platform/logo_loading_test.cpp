@@ -77,7 +77,7 @@ TEST_F(Frame, TheLogoShowsItsArtAndAsksForTheSplashOnceAtThreeQuartersOfASecond)
   EXPECT_EQ(std::count(notice->getString().begin(), notice->getString().end(), '\n'), 1);
   EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusic(), "");  // the logo plays no music
 
-  h.advance(LogoView::kSplashDelay - kFrame);
+  h.advance(0.75 - kFrame);
   EXPECT_EQ(h.callCount("showSplash"), 0u);
   h.frames(1);
   EXPECT_EQ(h.callCount("showSplash"), 1u);
@@ -169,17 +169,17 @@ TEST_F(Curtain, FadesOutInEightByEightTilesTowardsTheTopRightThenGoes) {
   screens()->changeScene(ZHANGJIE_SCENE, true);
   WeakRef<LoadingView> c(curtain());
   ASSERT_FALSE(c.expired());
-  EXPECT_EQ(c->getLocalZOrder(), ScreenManager::kCurtainZ);
+  EXPECT_EQ(c->getLocalZOrder(), 200);
   h.advance(1.5);
   ASSERT_TRUE(c->isGridActive());
-  EXPECT_EQ(c->getGridColumns(), LoadingView::kClearTiles);
-  EXPECT_EQ(c->getGridRows(), LoadingView::kClearTiles);
-  h.advance(LoadingView::kClearTime / 2);
+  EXPECT_EQ(c->getGridColumns(), 8);
+  EXPECT_EQ(c->getGridRows(), 8);
+  h.advance(1.5 / 2);
   // Halfway: the bottom-left tiles are gone, the top-right ones untouched.
   EXPECT_LT(c->getTileAlpha(0, 0), 0.05f);
   EXPECT_GT(c->getTileAlpha(7, 7), 0.95f);
   EXPECT_GT(c->getTileAlpha(4, 4), c->getTileAlpha(3, 3));
-  h.advance(LoadingView::kClearTime / 2 - 2 * kFrame);
+  h.advance(1.5 / 2 - 2 * kFrame);
   EXPECT_FALSE(c.expired());
   h.frames(3);
   EXPECT_TRUE(c.expired());
@@ -188,11 +188,11 @@ TEST_F(Curtain, FadesOutInEightByEightTilesTowardsTheTopRightThenGoes) {
 TEST_F(Curtain, OnClearAloneRemovesItAfterTheFade) {
   RefPtr<LoadingView> c(LoadingView::create());
   ASSERT_NE(c.get(), nullptr);
-  EffectLayer::getInstance()->addChild(c.get(), ScreenManager::kCurtainZ);
+  EffectLayer::getInstance()->addChild(c.get(), 200);
   h.tap(Vec2(360, 640));
   EXPECT_EQ(touchesSeen(), 0u);
   c->onClear();
-  h.advance(LoadingView::kClearTime - kFrame);
+  h.advance(1.5 - kFrame);
   EXPECT_NE(c->getParent(), nullptr);
   h.frames(1);
   EXPECT_EQ(c->getParent(), nullptr);
@@ -206,7 +206,7 @@ TEST_F(Frame, FireworksPlayTheirSoundAndThreeBurstsFromTheTopMiddle) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->getChildrenCount(), 0u);
   size_t sounds = 0;
-  for (const EffectRecord& e : AudioEngine::getInstance().getEffects()) sounds += e.file == StepEndView::kSound;
+  for (const EffectRecord& e : AudioEngine::getInstance().getEffects()) sounds += e.file == "guankajieshu.mp3";
   EXPECT_EQ(sounds, 1u);
   std::vector<std::string> files;
   for (Node* n : EffectLayer::getInstance()->getChildren()) {

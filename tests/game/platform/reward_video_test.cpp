@@ -3,6 +3,7 @@
 // Java part without videos, and the interstitial after a switch into a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kvt/audio/AudioEngine.h"
@@ -92,7 +93,7 @@ TEST_F(Videos, TheSpinnerTurnsScaledForThePublishersSizeAndTakesEveryTouch) {
   Node* wheel = nullptr;
   for (Node* c : s->getChildren())
     if (auto* sp = dynamic_cast<Sprite*>(c))
-      if (sp->getResourceName() == RewardVideoLoadingView::kImage) wheel = sp;
+      if (sp->getResourceName() == "rewardvideo/video_loading.png") wheel = sp;
   ASSERT_NE(wheel, nullptr);
   EXPECT_FLOAT_EQ(wheel->getScale(), ScreenManager::getInstance()->getScreenBigScale(680, 1024));
   h.advance(0.5);
@@ -118,7 +119,7 @@ TEST_F(Videos, AWatchedVideoPaysItsTargetByKind) {
   NativeCallbacks::onRewardVideoCloseComplete();
   EXPECT_EQ(spinner(), nullptr);
   EXPECT_EQ(popup<ShiBaiView>(), nullptr);
-  EXPECT_EQ(bar()->zongNum, left + GuanKaView::kFuHuoSeconds);
+  EXPECT_EQ(bar()->zongNum, left + 40);
 
   // The success popup doubles.
   NativeCallbacks::onRewardVideoSuccess();
@@ -147,6 +148,27 @@ TEST_F(Videos, TheZiDongTargetServesEveryOpenOrderOnlyOnALevel) {
   NativeCallbacks::onRewardVideoCloseComplete();
   EXPECT_EQ(view->ziDongNum, uses - 1);
   for (const XUQIU_TYPE& x : bubble->xuQiuList) EXPECT_TRUE(x.isDone);
+  ASSERT_GE(uses, 2) << "a second use is left for a repeated close to spend";
+
+  // The Java part reports the close again once the next customer orders:
+  // the video has paid, nobody is served again and no use is spent.
+  auto openOrder = [&]() -> GuKeXuQiuView* {
+    for (GuKeView* g : view->guKeList)
+      if (GuKeXuQiuView* b = g->getXuQiu())
+        for (const XUQIU_TYPE& x : b->xuQiuList)
+          if (!x.isDone) return b;
+    return nullptr;
+  };
+  ASSERT_GE(when([&] { return openOrder() != nullptr; }, 20), 0);
+  RefPtr<GuKeXuQiuView> next(openOrder());
+  const size_t openItems = static_cast<size_t>(
+      std::count_if(next->xuQiuList.begin(), next->xuQiuList.end(), [](const XUQIU_TYPE& x) { return !x.isDone; }));
+  NativeCallbacks::onRewardVideoCloseComplete();
+  EXPECT_EQ(view->ziDongNum, uses - 1);
+  EXPECT_EQ(static_cast<size_t>(std::count_if(next->xuQiuList.begin(), next->xuQiuList.end(),
+                                               [](const XUQIU_TYPE& x) { return !x.isDone; })),
+            openItems)
+      << "served by a close already paid";
 
   // Off the level screen a "zidong" target pays nothing.
   RefPtr<Node> elsewhere(Node::create());
@@ -164,13 +186,13 @@ TEST_F(Videos, AnyOtherTargetLosesItsLockAFifthOfASecondLater) {
   openLevel();
   Node* n = lockedNode("tool", 3);
   EXPECT_TRUE(videos()->getNodeIsLock(n));
-  ASSERT_NE(n->getChildByName(RewardVideoManager::kLockName), nullptr);
+  ASSERT_NE(n->getChildByName("lock_rewardvideo"), nullptr);
   ask(n);
   NativeCallbacks::onRewardVideoCloseComplete();
   h.advance(0.1);
-  EXPECT_NE(n->getChildByName(RewardVideoManager::kLockName), nullptr);
+  EXPECT_NE(n->getChildByName("lock_rewardvideo"), nullptr);
   h.advance(0.2);
-  EXPECT_EQ(n->getChildByName(RewardVideoManager::kLockName), nullptr);
+  EXPECT_EQ(n->getChildByName("lock_rewardvideo"), nullptr);
   EXPECT_FALSE(videos()->getNodeIsLock(n));
   bool burst = false;
   for (Node* c : EffectLayer::getInstance()->getChildren()) burst = burst || dynamic_cast<ParticleSystem*>(c);
@@ -192,7 +214,7 @@ TEST_F(Videos, AnyOtherTargetLosesItsLockAFifthOfASecondLater) {
   free->setTag(3);
   videos()->addNodeLock(free, 0.5f);
   EXPECT_FALSE(videos()->getNodeIsLock(free));
-  EXPECT_EQ(free->getChildByName(RewardVideoManager::kLockName), nullptr);
+  EXPECT_EQ(free->getChildByName("lock_rewardvideo"), nullptr);
 }
 
 TEST_F(Videos, AnInterstitialCloseNeverPaysATarget) {

@@ -3,6 +3,7 @@
 // idle animations, the notice badge's Java call and the start button.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "kvt/audio/AudioEngine.h"
@@ -14,11 +15,13 @@
 #include "kvt/time/Director.h"
 #include "platform/LanguagePaoPaoView.h"
 #include "platform/LoadingView.h"
+#include "platform/RateUsView.h"
 #include "platform/YinSiZhengCeShuPingView.h"
 #include "progression/HomeView.h"
 #include "progression/PiFuManager.h"
 #include "progression/ZhangJieView.h"
 #include "progression/ZhengJieManager.h"
+#include "promo/MoreGamesView.h"
 #include "shell/EffectLayer.h"
 #include "shell/MainLayer.h"
 #include "shell/ScreenManager.h"
@@ -67,7 +70,7 @@ class Title : public ::testing::Test {
   }
   Sprite* ageBadge() {
     for (Node* c : view->getChildren())
-      if (imageOf(c) == HomeView::kAgeBadge) return static_cast<Sprite*>(c);
+      if (imageOf(c) == "Cadpa.png") return static_cast<Sprite*>(c);
     return nullptr;
   }
 
@@ -87,13 +90,14 @@ TEST_F(Title, BuildsItsTwoFilesTheWidgetsAndTheBadges) {
   EXPECT_FLOAT_EQ(view->getUIBgNode()->getScaleX(), ScreenManager::getInstance()->getScreenBigScale(680, 1210));
   EXPECT_FLOAT_EQ(view->getUINode()->getScaleX(), small);
 
-  // The policy button and the language bubble sit 25 up from their places.
-  auto* policy = child<YinSiZhengCeShuPingView>();
-  auto* language = child<LanguagePaoPaoView>();
-  ASSERT_NE(policy, nullptr);
-  ASSERT_NE(language, nullptr);
-  EXPECT_FLOAT_EQ(policy->getPositionY(), HomeView::kWidgetY);
-  EXPECT_FLOAT_EQ(language->getPositionY(), HomeView::kWidgetY);
+  // The rating, more-games and policy buttons and the language bubble sit
+  // at y 25.
+  Node* widgets[] = {child<RateUsView>(), child<MoreGamesView>(), child<YinSiZhengCeShuPingView>(),
+                     child<LanguagePaoPaoView>()};
+  for (size_t i = 0; i < std::size(widgets); ++i) {
+    ASSERT_NE(widgets[i], nullptr) << "widget " << i;
+    EXPECT_FLOAT_EQ(widgets[i]->getPositionY(), 25) << "widget " << i;
+  }
 
   // With no safe-area band at the top the age badge sits one badge size in
   // from the top-right corner, and the notice badge hangs from the top centre.
@@ -103,9 +107,9 @@ TEST_F(Title, BuildsItsTwoFilesTheWidgetsAndTheBadges) {
   const Size a = age->getContentSize();
   EXPECT_NEAR(age->getPositionX(), 720 - small * a.width, 1e-3);
   EXPECT_NEAR(age->getPositionY(), 1280 - small * a.height, 1e-3);
-  Node* fcm = view->getChildByName(HomeView::kNoticeName);
+  Node* fcm = view->getChildByName("fcm");
   ASSERT_NE(fcm, nullptr);
-  EXPECT_FLOAT_EQ(fcm->getScaleX(), small * HomeView::kNoticeScale);
+  EXPECT_FLOAT_EQ(fcm->getScaleX(), small * 1.4f);
   EXPECT_NEAR(fcm->getPositionX(), 360, 1e-3);
   EXPECT_NEAR(fcm->getPositionY(), 1280 - (fcm->getContentSize().height * 0.5f * 1.4f + 50), 1e-3);
 }
@@ -119,7 +123,7 @@ TEST_F(Title, ASafeAreaBandAtTheTopLowersBothBadges) {
   ASSERT_NE(age, nullptr);
   const float small = ScreenManager::getInstance()->getScreenSmallScale(680, 1210);
   EXPECT_NEAR(age->getPositionY(), 1280 - small * age->getContentSize().height - 80, 1e-3);
-  Node* fcm = view->getChildByName(HomeView::kNoticeName);
+  Node* fcm = view->getChildByName("fcm");
   EXPECT_NEAR(fcm->getPositionY(), 1280 - 80 - (fcm->getContentSize().height * 0.7f + 50), 1e-3);
 }
 
@@ -137,7 +141,7 @@ TEST_P(TitleByLanguage, PicksTheNoticeBadgeAndTheTitlePicture) {
   const LanguageCase& c = GetParam();
   boot(c.language);
   ASSERT_NE(build(), nullptr);
-  EXPECT_EQ(imageOf(view->getChildByName(HomeView::kNoticeName)), c.notice);
+  EXPECT_EQ(imageOf(view->getChildByName("fcm")), c.notice);
   EXPECT_EQ(imageOf(ui("title")), c.title);
 }
 
@@ -180,17 +184,17 @@ TEST_F(Title, EntranceAtOneAndAHalfSecondsThenWobbleAndPulse) {
   Node* title = ui("title");
   Node* start = ui("start");
   EXPECT_FALSE(title->isVisible());  // the entrance brings it in
-  until(HomeView::kEntranceDelay - kFrame);
-  EXPECT_EQ(effectsNamed(HomeView::kEntranceSound), 0u);
+  until(1.5 - kFrame);
+  EXPECT_EQ(effectsNamed("sound/kaichang/biaoti_chuxian.mp3"), 0u);
   EXPECT_FALSE(title->isVisible());
   h.frames(1);
-  EXPECT_EQ(effectsNamed(HomeView::kEntranceSound), 1u);
+  EXPECT_EQ(effectsNamed("sound/kaichang/biaoti_chuxian.mp3"), 1u);
   h.frames(1);
   EXPECT_TRUE(title->isVisible());
   until(2.5);  // the timeline ran once and stopped on its last frame
   EXPECT_FLOAT_EQ(title->getScaleX(), 1);
   EXPECT_EQ(view->getUINode()->getActionByTag(1101), nullptr);
-  EXPECT_EQ(effectsNamed(HomeView::kEntranceSound), 1u);
+  EXPECT_EQ(effectsNamed("sound/kaichang/biaoti_chuxian.mp3"), 1u);
   EXPECT_FLOAT_EQ(start->getScaleX(), 1);  // no pulse before 3 s
 
   // Idle from 3 s: the button pulses 0.9 / 1.1 each half second; the title
@@ -222,7 +226,7 @@ TEST_F(Title, TheNoticeBadgeCallsJavaAndLetsTheTouchGoOn) {
   after->onTouchBegan = [&](Touch*, Event*) { return ++below, true; };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(after, 1);
   h.java().clearCalls();
-  ASSERT_TRUE(h.tap(view->getChildByName(HomeView::kNoticeName)));
+  ASSERT_TRUE(h.tap(view->getChildByName("fcm")));
   EXPECT_EQ(h.callCount("ShowZfcmJiSuan"), 1u);
   EXPECT_EQ(h.java().calls().size(), 1u);
   EXPECT_EQ(below, 1);
@@ -238,21 +242,21 @@ TEST_F(Title, StartLeadsToTheChapterScreenTwoSecondsLaterOnlyOnce) {
   // From the first frame, before the entrance.
   h.touchDown(1, GameHarness::windowPosition(start));
   EXPECT_EQ(effectsNamed("doudou.mp3"), 1u);
-  EXPECT_EQ(effectsNamed(HomeView::kStartSound), 0u);
+  EXPECT_EQ(effectsNamed("sound/kaichang/kaishi.mp3"), 0u);
   h.touchUp(1, GameHarness::windowPosition(start));
-  EXPECT_EQ(effectsNamed(HomeView::kStartSound), 1u);
+  EXPECT_EQ(effectsNamed("sound/kaichang/kaishi.mp3"), 1u);
   bool burst = false;
   for (Node* n : EffectLayer::getInstance()->getChildren())
-    if (auto* p = dynamic_cast<ParticleSystem*>(n)) burst = burst || p->getFile() == HomeView::kStartParticle;
+    if (auto* p = dynamic_cast<ParticleSystem*>(n)) burst = burst || p->getFile() == "particle/kaichang/particle_ks.plist";
   EXPECT_TRUE(burst);
   EXPECT_FALSE(view->getTouchListener()->isEnabled());
 
   h.tap(GameHarness::windowPosition(start));  // a second tap: nothing
   EXPECT_EQ(effectsNamed("doudou.mp3"), 1u);
-  EXPECT_EQ(effectsNamed(HomeView::kStartSound), 1u);
+  EXPECT_EQ(effectsNamed("sound/kaichang/kaishi.mp3"), 1u);
 
   h.java().clearCalls();
-  h.advance(HomeView::kStartSwitchDelay - kFrame);
+  h.advance(2 - kFrame);
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, HOME_SCENE);
   h.frames(1);
   EXPECT_EQ(ScreenManager::getInstance()->currentScene, ZHANGJIE_SCENE);

@@ -46,7 +46,7 @@ std::string textureOf(Node* n) {
 
 Node* lockOf(Node* button) {
   for (Node* c : button->getChildren())
-    if (textureOf(c) == ZhangJieView::kLockImage) return c;
+    if (textureOf(c) == "PNG/zhuye/caidan/suo.png") return c;
   return nullptr;
 }
 
@@ -85,7 +85,7 @@ TEST_F(Chapter, AFreshStoreShowsLevelOneOpenAndEveryOtherLevelLocked) {
   for (int p = 1; p <= 5; ++p) {
     EXPECT_EQ(page(p)->isVisible(), p == 1) << p;
     EXPECT_EQ(textureOf(GameHarness::find(page(p), "dikuang/icon")),
-              p == 1 ? "PNG/zhuye/zhangjiekuang/tupian_z1.png" : ZhangJieView::kLockedPicture)
+              p == 1 ? "PNG/zhuye/zhangjiekuang/tupian_z1.png" : "PNG/zhuye/zhangjiekuang/tupian_z0.png")
         << p;
     EXPECT_EQ(textureOf(GameHarness::find(page(p), "dikuang/zhuangjie")),
               "PNG/zhuye/zhangjiekuang/zhuangjie_" + std::to_string(p) + ".png");
@@ -104,12 +104,12 @@ TEST_F(Chapter, AFreshStoreShowsLevelOneOpenAndEveryOtherLevelLocked) {
     EXPECT_EQ(number->getString(), std::to_string(id));
     if (id == 1) {
       EXPECT_EQ(b->getOpacity(), 255);
-      EXPECT_EQ(textureOf(b), ZhangJieView::kFrontierImage);
+      EXPECT_EQ(textureOf(b), "PNG/zhuye/guanqiananniu/guoguan.png");
       EXPECT_NE(b->getChildByName("new_flag"), nullptr) << "the frontier badge while the level is new";
       EXPECT_EQ(lockOf(b), nullptr);
     } else {
-      EXPECT_EQ(b->getOpacity(), ZhangJieView::kLockedOpacity);
-      EXPECT_EQ(textureOf(b), ZhangJieView::kLockedImage);
+      EXPECT_EQ(b->getOpacity(), 254);
+      EXPECT_EQ(textureOf(b), "PNG/zhuye/guanqiananniu/shangsuo.png");
       EXPECT_FALSE(number->isVisible());
       EXPECT_EQ(b->getChildren()[1]->getLocalZOrder(), 2) << "the decoration above the lock";
       Node* lock = lockOf(b);
@@ -132,9 +132,9 @@ TEST_F(Chapter, AfterSomeWinsThePassedLevelsKeepTheirLookAndTheNextIsTheFrontier
     EXPECT_TRUE(b->getChildren()[0]->isVisible());
     EXPECT_EQ(lockOf(b), nullptr);
   }
-  EXPECT_EQ(textureOf(view->getGuanKaButton(4)), ZhangJieView::kFrontierImage);
+  EXPECT_EQ(textureOf(view->getGuanKaButton(4)), "PNG/zhuye/guanqiananniu/guoguan.png");
   EXPECT_EQ(view->getGuanKaButton(4)->getChildByName("new_flag"), nullptr) << "not new after a restart";
-  EXPECT_EQ(view->getGuanKaButton(5)->getOpacity(), ZhangJieView::kLockedOpacity);
+  EXPECT_EQ(view->getGuanKaButton(5)->getOpacity(), 254);
 }
 
 TEST_F(Chapter, ALockedLevelGivesTheTapFeedbackAndTheErrorSoundAndOpensNothing) {
@@ -171,6 +171,35 @@ TEST_F(Chapter, AnOpenLevelIsChosenAndOpensWithTheUpgradeListOnTop) {
   }
   EXPECT_GE(start, 0);
   EXPECT_GT(list, start) << "the upgrade list on top of the start popup";
+}
+
+// Level 22 while the condition lesson waits at step 42 opens its start
+// popup alone, so the lesson's hint is not covered by the upgrade list.
+TEST_F(Chapter, LevelTwentyTwoAtTheConditionStepOpensTheStartPopupWithoutTheUpgradeList) {
+  struct Case {
+    int level;
+    int step;
+    bool list;
+  } cases[] = {{22, 42, false}, {22, 43, true}, {22, 44, true}, {21, 42, true}};
+  h.storeInt("current_zhangjie", 3);
+  boot(21);
+  show();
+  ASSERT_EQ(view->currentPage, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " at step " + std::to_string(c.step));
+    UiLayer::getInstance()->removeAllChildren();
+    XinShouManager::getInstance()->setTiaoJianXinShouIndex(c.step);
+    ASSERT_TRUE(h.tap(view->getGuanKaButton(c.level)));
+    EXPECT_EQ(GuanKaManager::getInstance()->getXuanZeGuanKa(), c.level);
+    bool start = false, list = false;
+    for (Node* p : UiLayer::getInstance()->getChildren()) {
+      start = start || dynamic_cast<KaiShiView*>(p);
+      list = list || dynamic_cast<ShengJiView*>(p);
+    }
+    EXPECT_TRUE(start);
+    EXPECT_EQ(list, c.list);
+    h.advance(0.4);  // past the button's squash
+  }
 }
 
 TEST_F(Chapter, PageTurnsMoveTheStripSaveThePageAndAreRefusedWhileOneRuns) {

@@ -122,7 +122,7 @@ TEST_F(ScreenSwitch, WithLoadingTheCurtainRunsItsTimeline) {
   // At once: the effect and tutorial layers are cleared, the curtain is up.
   ASSERT_EQ(EffectLayer::getInstance()->getChildrenCount(), 1u);
   ASSERT_NE(curtain(), nullptr);
-  EXPECT_EQ(curtain()->getLocalZOrder(), ScreenManager::kCurtainZ);
+  EXPECT_EQ(curtain()->getLocalZOrder(), 200);
   EXPECT_EQ(XinShouLayer::getInstance()->getChildrenCount(), 0u);
 
   // The curtain takes every touch: the screen under it sees none.
@@ -161,7 +161,7 @@ TEST_F(ScreenSwitch, WithLoadingTheCurtainRunsItsTimeline) {
   EXPECT_EQ(uiNode(), nullptr);
   h.frames(1);  // 1.3 s: the level view of level 3
   EXPECT_NE(dynamic_cast<GuanKa1View*>(uiNode()), nullptr);
-  EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusic(), ScreenManager::kBackgroundMusic);
+  EXPECT_EQ(AudioEngine::getInstance().getBackgroundMusic(), "sound/bg.mp3");
 
   h.advance(1.5 - since() - kFrame);
   ASSERT_NE(curtain(), nullptr);
@@ -169,7 +169,7 @@ TEST_F(ScreenSwitch, WithLoadingTheCurtainRunsItsTimeline) {
   h.frames(2);  // 1.5 s: the curtain starts to clear, still taking touches
   ASSERT_NE(curtain(), nullptr);
   EXPECT_TRUE(curtain()->isGridActive());
-  h.advance(LoadingView::kClearTime - 2 * kFrame);
+  h.advance(1.5 - 2 * kFrame);
   EXPECT_NE(curtain(), nullptr);
   h.frames(2);
   EXPECT_EQ(curtain(), nullptr);
@@ -244,6 +244,28 @@ INSTANTIATE_TEST_SUITE_P(Scenes, InterstitialAfterSwitch,
                                            InterstitialCase{GUANKA_SCENE, 1}),
                          [](const auto& i) { return "Scene" + std::to_string(i.param.scene); });
 
+// The interstitial is asked while the suggested-apps counter is at most 5:
+// the switch into a level asks at 0.5 s, before the build at 1.3 s counts
+// the entry, so the counter it reads is the one before the switch.
+TEST_F(ScreenSwitch, TheInterstitialIsAskedWithTheCounterUpToFiveOnly) {
+  struct Case {
+    int counter;
+    size_t asks;
+  } cases[] = {{0, 1}, {4, 1}, {5, 1}, {6, 0}};
+  GuanKaManager::getInstance()->setXuanZeGuanKa(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    h.java().clearCalls();
+    DataManager::getInstance()->setCainixihuanIndex(c.counter);
+    screens()->changeScene(GUANKA_SCENE, true);
+    h.advance(0.5 - kFrame);
+    EXPECT_EQ(h.callCount("showInterstitial"), 0u);
+    h.frames(1);
+    EXPECT_EQ(h.callCount("showInterstitial"), c.asks);
+    h.advance(3);
+  }
+}
+
 // --- loadingCallBack -----------------------------------------------------------
 
 struct LevelCase {
@@ -286,7 +308,7 @@ size_t suggestedAppsPopups() {
   size_t n = 0;
   for (Node* c : UiLayer::getInstance()->getChildren())
     if (dynamic_cast<CaiNiXiHuanView*>(c)) {
-      EXPECT_EQ(c->getName(), CaiNiXiHuanView::kName);
+      EXPECT_EQ(c->getName(), "cai_view");
       EXPECT_EQ(c->getLocalZOrder(), 0);
       ++n;
     }
