@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <vector>
 
@@ -286,6 +287,18 @@ TEST(XuQiuDraw, ARowWhoseWeightsFallShortOf100StillFillsEveryItem) {
   ASSERT_EQ(order.size(), 2u);
   EXPECT_EQ(order[0].caiStyle, 2);
   EXPECT_EQ(order[1].caiStyle, 1);
+  GameRand::resetSource();
+}
+
+TEST(XuQiuDraw, WeightsNearIntMaxAreHeldTo10000SoTheSumCannotOverflow) {
+  // Each held to 10000: the sum is 20000 and a draw of 15000 is dish 2.
+  const std::vector<CAI_DINGDAN_GAILV_STYLE> row = {{1, INT_MAX}, {2, INT_MAX}, {122, INT_MAX - 1}};
+  stubRand({15000, 25000, 5000});  // the row has no sauce to draw
+  const auto order = GuKeXuQiuView::drawXuQiu(3, row);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0].caiStyle, 2);
+  EXPECT_EQ(order[1].caiStyle, 122) << "25000 falls in the soup's share";
+  EXPECT_EQ(order[2].caiStyle, 1);
   GameRand::resetSource();
 }
 
