@@ -74,10 +74,9 @@ Weight readWeight(const std::string& field) {
   if (digits == i || digits != field.size()) w.exact = false;
   if (digits == i) return w;
   uint64_t magnitude = 0;
-  const auto [end, err] = std::from_chars(field.data() + i, field.data() + digits, magnitude);
-  (void)end;
+  const std::from_chars_result read = std::from_chars(field.data() + i, field.data() + digits, magnitude);
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  if (err == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
+  if (read.ec == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
   w.value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   return w;
 }
