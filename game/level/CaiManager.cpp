@@ -1,8 +1,10 @@
 #include "level/CaiManager.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
 #include <iterator>
+#include <limits>
 #include <new>
 
 #include "kvt/base/Log.h"
@@ -51,6 +53,34 @@ const Family* familyOf(int32_t id) {
   return nullptr;
 }
 
+// A weight field read as atoi reads it (white space, a sign, the leading
+// digits; none reads as 0), but checked: `exact` is false when the field is
+// anything but a sign and digits, and a number past the range of int64 is
+// saturated instead of left undefined.
+struct Weight {
+  int64_t value = 0;
+  bool exact = true;
+};
+
+Weight readWeight(const std::string& field) {
+  Weight w;
+  size_t i = 0;
+  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  w.exact = i == 0;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  size_t digits = i;
+  while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9') ++digits;
+  if (digits == i || digits != field.size()) w.exact = false;
+  if (digits == i) return w;
+  uint64_t magnitude = 0;
+  const std::from_chars_result read = std::from_chars(field.data() + i, field.data() + digits, magnitude);
+  const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  if (read.ec == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
+  w.value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return w;
+}
+
 int shengJiLevel(const char* name) { return ShengJiManager::getInstance()->getShengJi(name).level; }
 
 bool lists(const std::vector<CAI_DINGDAN_GAILV_STYLE>& row, int32_t id) {
@@ -71,15 +101,33 @@ CaiManager* CaiManager::getInstance() {
 void CaiManager::loadData() {
   const std::vector<std::vector<std::string>> lines = CSVManager::getInstance()->getReadCSV(kCaiFile);
   if (lines.empty()) kvt::log("CaiManager: no order weights in \"%s\"", kCaiFile);
-  for (const std::vector<std::string>& fields : lines) dingDanGaiLvList.push_back(decodeDingDanRow(fields));
+  int line = 1;
+  for (const std::vector<std::string>& fields : lines) dingDanGaiLvList.push_back(decodeDingDanRow(fields, line++));
 }
 
-std::vector<CAI_DINGDAN_GAILV_STYLE> CaiManager::decodeDingDanRow(const std::vector<std::string>& fields) {
+std::vector<CAI_DINGDAN_GAILV_STYLE> CaiManager::decodeDingDanRow(const std::vector<std::string>& fields, int line) {
   std::vector<CAI_DINGDAN_GAILV_STYLE> row;
   const size_t columns = std::min(fields.size(), std::size(kColumnIds) + 1);
+  // A broken line is told once, by its first bad field and a count of the
+  // rest: a garbled file must not turn into thousands of lines.
+  size_t bad = 0, first = 0;
   for (size_t c = 1; c < columns; ++c) {
-    const int weight = std::atoi(fields[c].c_str());
-    if (weight >= 1) row.push_back({kColumnIds[c - 1], weight});
+    const Weight w = readWeight(fields[c]);
+    // An empty field is a blank cell: no weight, nothing to tell.
+    const bool garbled = !w.exact && !fields[c].empty();
+    const bool tooBig = w.value > kMaxGaiLv;
+    if ((garbled || tooBig) && bad++ == 0) first = c;
+    if (w.value >= 1)
+      row.push_back({kColumnIds[c - 1], static_cast<int32_t>(std::min<int64_t>(w.value, kMaxGaiLv))});
+  }
+  if (bad > 0) {
+    const std::string& f = fields[first];
+    const Weight w = readWeight(f);
+    const std::string shown = f.size() > 24 ? f.substr(0, 24) + "..." : f;
+    const int64_t used = std::clamp<int64_t>(w.value, 0, kMaxGaiLv);
+    kvt::log("CaiManager: \"%s\" data line %d, field %zu '%s' is %s, read as %lld (%zu bad fields on the line)",
+             kCaiFile, line, first, shown.c_str(), w.exact ? "out of range" : "not a number",
+             static_cast<long long>(used), bad);
   }
   return row;
 }

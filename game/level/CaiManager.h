@@ -32,11 +32,18 @@ class CaiManager {
   // Appends one row per data line of "PNG/cai.csv"; a missing or empty
   // file adds none.
   void loadData();
-  // The entries of one data line: field 0 is the level's label; fields 1 to
-  // 66 are the weights, read as atoi reads them, of the 62 sushi ids in
-  // family order, then 122, 125, 120, 121. A weight below 1 ("0", "x", "")
-  // gives no entry; fields after the 66th are ignored.
-  static std::vector<CAI_DINGDAN_GAILV_STYLE> decodeDingDanRow(const std::vector<std::string>& fields);
+  // The largest weight a field may give; a larger one is brought down to it
+  // (and logged), so a row's sum stays far inside int.
+  static constexpr int32_t kMaxGaiLv = 10000;
+
+  // The entries of one data line (`line`, from 1, names it in the log):
+  // field 0 is the level's label; fields 1 to 66 are the weights, read as
+  // atoi reads them, of the 62 sushi ids in family order, then 122, 125,
+  // 120, 121. A weight below 1 ("0", "x", "") gives no entry; fields after
+  // the 66th are ignored. A field that is not just a sign and digits ("12abc",
+  // " 8", "x") is read so too but logged, as is a weight above kMaxGaiLv;
+  // one line per data line at most.
+  static std::vector<CAI_DINGDAN_GAILV_STYLE> decodeDingDanRow(const std::vector<std::string>& fields, int line = 0);
 
   // A copy of the chosen level's row; the order bubble draws from it.
   std::vector<CAI_DINGDAN_GAILV_STYLE> getDingDanCaiList();

@@ -1,5 +1,6 @@
 #include "level/GuKeXuQiuView.h"
 
+#include <algorithm>
 #include <set>
 
 #include "kvt/action/Actions.h"
@@ -28,6 +29,9 @@ constexpr float kTwoSlotsX[2] = {45, 140};
 constexpr float kDuiGouShouSiY = -40;
 
 bool isJiang(int id) { return id == 120 || id == 121; }
+// A row built by hand (not read from the file) may carry any weight: each is
+// held to what the file may give, so the row's sum cannot overflow.
+int weightOf(const CAI_DINGDAN_GAILV_STYLE& e) { return std::clamp(e.gaiLv, 0, CaiManager::kMaxGaiLv); }
 const char* groupOf(int caiStyle) {
   if (caiStyle == kTang) return "tang";
   if (caiStyle == kYinLiao) return "yinliao";
@@ -113,7 +117,7 @@ std::vector<XUQIU_TYPE> GuKeXuQiuView::drawXuQiu(int n, const std::vector<CAI_DI
   std::vector<XUQIU_TYPE> out;
   int sum = 0;
   for (const CAI_DINGDAN_GAILV_STYLE& e : row)
-    if (!isJiang(e.caiId)) sum += e.gaiLv;
+    if (!isJiang(e.caiId)) sum += weightOf(e);
   if (sum <= 0) {
     // Only a broken level row gets here; say so once per level.
     static std::set<int> logged;
@@ -127,7 +131,7 @@ std::vector<XUQIU_TYPE> GuKeXuQiuView::drawXuQiu(int n, const std::vector<CAI_DI
     XUQIU_TYPE item;
     for (const CAI_DINGDAN_GAILV_STYLE& e : row) {
       if (isJiang(e.caiId)) continue;
-      running += e.gaiLv;
+      running += weightOf(e);
       if (r < running) {
         item.caiStyle = e.caiId;
         break;

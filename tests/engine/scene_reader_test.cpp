@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "kvt/base/Log.h"
 #include "kvt/io/FileUtils.h"
+#include "kvt/render/Label.h"
 #include "kvt/scene/Layer.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
@@ -162,6 +165,134 @@ TEST_F(SceneReaderTest, BadFilesGiveNullAndALineNamingFileAndFault) {
   EXPECT_EQ(SceneReader::createNode("kvt_csb/missing.csb"), nullptr);
   EXPECT_TRUE(logs.contains("kvt_csb/missing.csb"));
   EXPECT_TRUE(logs.contains("not found"));
+}
+
+TEST_F(SceneReaderTest, OneLoadBuildsAtMost10000Nodes) {
+  // Ten File nodes per file, seven files deep: no cycle, within the depth
+  // limit, and ten million nodes if nothing stopped it.
+  for (int k = 1; k <= 7; ++k) {
+    std::string children;
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? ", " : "") + R"({"type": "File", "file": "kvt_csb/fan)" + std::to_string(k + 1) +
+                  R"(.csb"})";
+    write("kvt_csb/fan" + std::to_string(k) + ".csb", doc(R"({"children": [)" + children + "]}"));
+  }
+  write("kvt_csb/fan8.csb", doc(R"({"name": "leaf"})"));
+  auto flat = [](int children) {
+    std::string s = R"({"children": [)";
+    for (int i = 0; i < children; ++i) s += i ? ", {}" : "{}";
+    return doc(s + "]}");
+  };
+  {
+    LogCapture logs;
+    EXPECT_EQ(SceneReader::createNode("kvt_csb/fan1.csb"), nullptr);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("kvt_csb/fan1.csb")) << logs.lines()[0];
+    EXPECT_TRUE(logs.contains("more than 10000 nodes")) << logs.lines()[0];
+    EXPECT_EQ(SceneReader::createNodeFromString(flat(10000), "t"), nullptr) << "a root and 10000 children";
+    EXPECT_TRUE(logs.contains("more than 10000 nodes"));
+  }
+  LogCapture logs;
+  Node* n = SceneReader::createNodeFromString(flat(9999), "t");
+  ASSERT_NE(n, nullptr) << "a root and 9999 children";
+  EXPECT_EQ(n->getChildrenCount(), 9999u);
+  // The same fan-out three files deep: 10, 100 and 1000 File entries, each
+  // counting for itself and the root it loads (2221 nodes).
+  Node* fan = SceneReader::createNode("kvt_csb/fan5.csb");
+  ASSERT_NE(fan, nullptr);
+  EXPECT_EQ(fan->getChildrenCount(), 10u);
+  EXPECT_EQ(fan->getChildren()[9]->getChildren()[9]->getChildren()[9]->getName(), "leaf");
+  EXPECT_TRUE(logs.lines().empty());
+}
+
+struct RangeCase {
+  const char* what;
+  std::string root;
+  std::function<std::vector<float>(Node*)> read;
+  std::vector<float> expected;
+  const char* key;
+};
+
+TEST_F(SceneReaderTest, NumbersFarOutOfRangeAreBroughtIntoItWithALogLine) {
+  auto child = [](Node* n) { return n->getChildren()[0]; };
+  auto label = [&](Node* n) { return dynamic_cast<Label*>(child(n)); };
+  const RangeCase cases[] = {
+      {"position", R"({"position": [1e300, -1e300]})",
+       [](Node* n) { return std::vector<float>{n->getPositionX(), n->getPositionY()}; }, {100000, -100000},
+       "'position'"},
+      {"one scale", R"({"scale": 1e300})", [](Node* n) { return std::vector<float>{n->getScaleX(), n->getScaleY()}; },
+       {1000, 1000}, "'scale'"},
+      {"two scales", R"({"scale": [-1e300, 2]})",
+       [](Node* n) { return std::vector<float>{n->getScaleX(), n->getScaleY()}; }, {-1000, 2}, "'scale'"},
+      {"size", R"({"size": [1e300, -1e300]})",
+       [](Node* n) { return std::vector<float>{n->getContentSize().width, n->getContentSize().height}; }, {65536, 0},
+       "'size'"},
+      {"anchor", R"({"anchor": [1e300, 0.5]})",
+       [](Node* n) { return std::vector<float>{n->getAnchorPoint().x, n->getAnchorPoint().y}; }, {100, 0.5f},
+       "'anchor'"},
+      {"rotation", R"({"rotation": -1e300})", [](Node* n) { return std::vector<float>{n->getRotation()}; }, {-36000},
+       "'rotation'"},
+      {"font size", R"({"children": [{"type": "Text", "text": "a", "fontSize": 1e300}]})",
+       [&](Node* n) { return std::vector<float>{label(n)->getSystemFontSize()}; }, {1024}, "'fontSize'"},
+      {"wrap box", R"({"children": [{"type": "Text", "text": "a", "width": 1e300, "lineHeight": 1e300}]})",
+       [&](Node* n) { return std::vector<float>{label(n)->getDimensions().width, label(n)->getLineHeight()}; },
+       {65536, 65536}, "'width'"},
+      {"bitmap font size", R"({"children": [{"type": "BitmapLabel", "text": "1", "fontSize": 1e300}]})",
+       [&](Node* n) { return std::vector<float>{label(n)->getBMFontSize()}; }, {1024}, "'fontSize'"},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture logs;
+    Node* n = SceneReader::createNodeFromString(doc(c.root), "kvt_csb/big.csb");
+    ASSERT_NE(n, nullptr) << "the load goes on";
+    EXPECT_EQ(c.read(n), c.expected);
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_NE(logs.lines()[0].find("kvt_csb/big.csb"), std::string::npos) << logs.lines()[0];
+    EXPECT_NE(logs.lines()[0].find(c.key), std::string::npos) << logs.lines()[0];
+    EXPECT_NE(logs.lines()[0].find("out of range"), std::string::npos) << logs.lines()[0];
+  }
+  {
+    // A nested file is named where its number is.
+    write("kvt_csb/far.csb", doc(R"({"position": [1e300, 0]})"));
+    LogCapture logs;
+    Node* n = SceneReader::createNodeFromString(doc(R"({"type": "File", "file": "kvt_csb/far.csb"})"), "outer.csb");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getPositionX(), 100000);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("kvt_csb/far.csb"), std::string::npos) << logs.lines()[0];
+  }
+  {
+    // Timeline keys, told once: when the timeline is loaded, not again when
+    // the node tree is.
+    const std::string json = doc("{}", R"(, "timeline": {"frames": 10, "tracks": [
+        {"property": "position", "keys": [[0, [1e300, 0]]]}, {"property": "scale", "keys": [[0, 1e300]]},
+        {"property": "rotation", "keys": [[0, 1e300]]}, {"property": "opacity", "keys": [[0, 1e300]]}]})");
+    LogCapture logs;
+    ASSERT_NE(SceneReader::createNodeFromString(json, "t"), nullptr);
+    EXPECT_TRUE(logs.lines().empty());
+    Timeline* tl = SceneReader::createTimelineFromString(json, "t");
+    ASSERT_NE(tl, nullptr);
+    ASSERT_EQ(tl->getTracks().size(), 4u);
+    EXPECT_EQ(tl->getTracks()[0].keys[0].numbers, (std::vector<float>{100000, 0}));
+    EXPECT_EQ(tl->getTracks()[1].keys[0].numbers, (std::vector<float>{1000, 1000}));
+    EXPECT_EQ(tl->getTracks()[2].keys[0].numbers, (std::vector<float>{36000}));
+    EXPECT_EQ(tl->getTracks()[3].keys[0].numbers, (std::vector<float>{255}));
+    EXPECT_EQ(logs.lines().size(), 4u);
+  }
+  {
+    // Many bad numbers: eight lines, then one that counts the rest.
+    std::string children;
+    for (int i = 0; i < 20; ++i) children += std::string(i ? ", " : "") + R"({"position": [1e300, 1e300]})";
+    LogCapture logs;
+    ASSERT_NE(SceneReader::createNodeFromString(doc(R"({"children": [)" + children + "]}"), "t"), nullptr);
+    ASSERT_EQ(logs.lines().size(), 9u);
+    EXPECT_NE(logs.lines()[8].find("32 more numbers out of range"), std::string::npos) << logs.lines()[8];
+  }
+  LogCapture logs;
+  ASSERT_NE(SceneReader::createNodeFromString(
+                doc(R"({"position": [-99999, 1172], "scale": [0.4, -2], "size": [65536, 0], "rotation": 360})"), "t"),
+            nullptr);
+  EXPECT_TRUE(logs.lines().empty()) << "numbers within range say nothing";
 }
 
 TEST_F(SceneReaderTest, TimelinePlaysLoopedAndOnceOnTheSimulatedClock) {

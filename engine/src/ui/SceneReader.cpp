@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -33,6 +34,29 @@ constexpr int kMaxFileDepth = 8;  // nested "File" nodes; guards against a file 
 // over it later, recurses once a level: a deep enough file would overflow the
 // stack. Real layouts stay within a dozen levels.
 constexpr int kMaxNodeDepth = 256;
+// Nodes one load may build, nested files included (a File node counts for
+// itself and for the root it loads). Depth alone does not bound the work: a
+// file that names another ten times, seven files deep, asks for ten million
+// nodes. The largest layout of the game has some 120.
+constexpr int kMaxNodes = 10000;
+
+// The range each number of a file is brought into as it loads. A value far
+// outside them is a broken file, not a design: 1e300 turns into an infinite
+// float, and from there into transforms and layouts of no size or of NaN.
+struct Range {
+  double lo, hi;
+};
+constexpr Range kPosition{-100000, 100000};  // pixels
+constexpr Range kAnchor{-100, 100};          // of the size
+constexpr Range kSize{0, 65536};             // pixels, and a text's wrap box and line height
+constexpr Range kScale{-1000, 1000};
+constexpr Range kRotation{-36000, 36000};  // degrees
+constexpr Range kFontSize{0, 1024};
+constexpr Range kPercent{-100000, 100000};  // kept raw: the bar clamps it only to draw
+constexpr Range kOpacity{0, 255};
+// Out-of-range numbers logged one by one per load; past this, one line
+// says how many more were brought into range.
+constexpr int kMaxRangeLines = 8;
 // The JSON parser keeps its own stack on the heap, so nesting never overflows
 // the thread's.
 constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
@@ -43,23 +67,41 @@ struct Reader {
   std::string error;
   int depth = 0;      // nested files
   int nodeDepth = 0;  // nested nodes, through nested files
+  int nodes = 0;      // nodes built so far
+  std::string file;   // the file being read (a nested one names itself)
+  std::string at;     // the node or track being read
+  int outOfRange = 0;  // numbers brought into range
+  bool quietRanges = false;  // numbers that will be read, and logged, again
 
   bool fail(const std::string& what) {
     if (error.empty()) error = what;
     return false;
   }
 
-  bool number(const Value& v, const char* key, float& out) {
+  float ranged(double v, const char* key, Range range) {
+    const double c = std::clamp(v, range.lo, range.hi);
+    if (c != v && !quietRanges && ++outOfRange <= kMaxRangeLines) {
+      const std::string where = file == source ? at : "'" + file + "' " + at;
+      log("scene file '%s': %s: '%s' %g is out of range, using %g", source.c_str(), where.c_str(), key, v, c);
+    }
+    return static_cast<float>(c);
+  }
+  bool number(const Value& v, const char* key, float& out, Range range) {
     if (!v.IsNumber()) return fail(std::string("'") + key + "' must be a number");
-    out = v.GetFloat();
+    out = ranged(v.GetDouble(), key, range);
     return true;
   }
-  bool pair(const Value& v, const char* key, float& a, float& b) {
+  bool pair(const Value& v, const char* key, float& a, float& b, Range range) {
     if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber())
       return fail(std::string("'") + key + "' must be [number, number]");
-    a = v[0].GetFloat();
-    b = v[1].GetFloat();
+    a = ranged(v[0].GetDouble(), key, range);
+    b = ranged(v[1].GetDouble(), key, range);
     return true;
+  }
+  // Said once at the end of a load, when the lines above were cut short.
+  void reportOutOfRange() const {
+    if (outOfRange > kMaxRangeLines)
+      log("scene file '%s': %d more numbers out of range", source.c_str(), outOfRange - kMaxRangeLines);
   }
   bool byteValue(const Value& v, const char* key, uint8_t& out) {
     if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255) return fail(std::string("'") + key + "' must be 0-255");
@@ -102,8 +144,8 @@ struct Kind {
 bool optString(Reader& r, const Value& v, const char* key, std::string& out) {
   return !v.HasMember(key) || r.string(v[key], key, out);
 }
-bool optNumber(Reader& r, const Value& v, const char* key, float& out) {
-  return !v.HasMember(key) || r.number(v[key], key, out);
+bool optNumber(Reader& r, const Value& v, const char* key, float& out, Range range) {
+  return !v.HasMember(key) || r.number(v[key], key, out, range);
 }
 bool optBool(Reader& r, const Value& v, const char* key, bool& out) {
   if (!v.HasMember(key)) return true;
@@ -132,7 +174,7 @@ Node* makeSprite(Reader& r, const Value& v) {
     s = Sprite::create();
     // Keep the box the file gives, so the layout and hit tests still work.
     float w = 0, h = 0;
-    if (v.HasMember("size") && !r.pair(v["size"], "size", w, h)) return nullptr;
+    if (v.HasMember("size") && !r.pair(v["size"], "size", w, h, kSize)) return nullptr;
     s->setContentSize(Size(w, h));
   }
   s->setFlippedX(fx);
@@ -161,9 +203,9 @@ Node* makeText(Reader& r, const Value& v) {
       {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
   static const std::map<std::string, TextVAlignment> vs = {
       {"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}};
-  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) || !optNumber(r, v, "fontSize", size) ||
-      !optNumber(r, v, "width", width) || !optNumber(r, v, "height", height) ||
-      !optNumber(r, v, "lineHeight", lineHeight) || !optBool(r, v, "bold", bold) ||
+  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) || !optNumber(r, v, "fontSize", size, kFontSize) ||
+      !optNumber(r, v, "width", width, kSize) || !optNumber(r, v, "height", height, kSize) ||
+      !optNumber(r, v, "lineHeight", lineHeight, kSize) || !optBool(r, v, "bold", bold) ||
       !optChoice(r, v, "hAlign", hs, h) || !optChoice(r, v, "vAlign", vs, va))
     return nullptr;
   Label* l = Label::createWithSystemFont(text, font, size, Size(width, height), h, va);
@@ -176,7 +218,8 @@ Node* makeText(Reader& r, const Value& v) {
 Node* makeBitmapLabel(Reader& r, const Value& v) {
   std::string text, font;
   float size = Label::kDefaultBMFontSize;
-  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) || !optNumber(r, v, "fontSize", size))
+  if (!optString(r, v, "text", text) || !optString(r, v, "font", font) ||
+      !optNumber(r, v, "fontSize", size, kFontSize))
     return nullptr;
   Label* l = Label::createWithBMFont(font, text);
   l->setBMFontSize(size);
@@ -190,7 +233,7 @@ Node* makeLoadingBar(Reader& r, const Value& v) {
   LoadingBar::Direction d = LoadingBar::Direction::LEFT;
   static const std::map<std::string, LoadingBar::Direction> ds = {{"left", LoadingBar::Direction::LEFT},
                                                                   {"right", LoadingBar::Direction::RIGHT}};
-  if (!optString(r, v, "image", image) || !optNumber(r, v, "percent", percent) ||
+  if (!optString(r, v, "image", image) || !optNumber(r, v, "percent", percent, kPercent) ||
       !optChoice(r, v, "direction", ds, d))
     return nullptr;
   LoadingBar* b = image.empty() ? LoadingBar::create() : LoadingBar::create(image, d, percent);
@@ -246,25 +289,25 @@ bool Reader::applyCommon(Node* n, const Value& v, const std::string& path, bool 
     n->setTag(v["tag"].GetInt());
   }
   if (v.HasMember("size")) {
-    if (!pair(v["size"], "size", a, b)) return false;
+    if (!pair(v["size"], "size", a, b, kSize)) return false;
     if (!sizeFromContent) n->setContentSize(Size(a, b));
   }
   if (v.HasMember("anchor")) {
-    if (!pair(v["anchor"], "anchor", a, b)) return false;
+    if (!pair(v["anchor"], "anchor", a, b, kAnchor)) return false;
     n->setAnchorPoint(Vec2(a, b));
   }
   if (v.HasMember("position")) {
-    if (!pair(v["position"], "position", a, b)) return false;
+    if (!pair(v["position"], "position", a, b, kPosition)) return false;
     n->setPosition(a, b);
   }
   if (v.HasMember("scale")) {
     const Value& sc = v["scale"];
-    if (sc.IsNumber()) n->setScale(sc.GetFloat());
-    else if (pair(sc, "scale", a, b)) n->setScale(a, b);
+    if (sc.IsNumber()) n->setScale(ranged(sc.GetDouble(), "scale", kScale));
+    else if (pair(sc, "scale", a, b, kScale)) n->setScale(a, b);
     else return false;
   }
   if (v.HasMember("rotation")) {
-    if (!number(v["rotation"], "rotation", a)) return false;
+    if (!number(v["rotation"], "rotation", a, kRotation)) return false;
     n->setRotation(a);
   }
   if (v.HasMember("visible")) {
@@ -300,6 +343,7 @@ bool Reader::applyCommon(Node* n, const Value& v, const std::string& path, bool 
 Node* Reader::build(const Value& v, const std::string& path) {
   if (nodeDepth >= kMaxNodeDepth)
     return fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth)), nullptr;
+  if (++nodes > kMaxNodes) return fail("more than " + std::to_string(kMaxNodes) + " nodes"), nullptr;
   ++nodeDepth;
   Node* n = buildNode(v, path);
   --nodeDepth;
@@ -308,6 +352,7 @@ Node* Reader::build(const Value& v, const std::string& path) {
 
 Node* Reader::buildNode(const Value& v, const std::string& path) {
   if (!v.IsObject()) return fail("node " + path + " is not an object"), nullptr;
+  at = "node " + path;
   std::string type = "Node";
   if (v.HasMember("type") && !string(v["type"], "type", type)) return nullptr;
   auto kind = kinds().find(type);
@@ -362,7 +407,10 @@ Node* loadFile(Reader& r, const std::string& file) {
     return nullptr;
   }
   ++r.depth;
+  const std::string outer = r.file;
+  r.file = file;
   Node* n = r.build(doc["root"], "root");
+  r.file = outer;
   --r.depth;
   if (!n) r.error = "nested file '" + file + "': " + r.error;
   return n;
@@ -399,6 +447,7 @@ bool parseTimeline(Reader& r, const Value& t, double& fps, int& frames, std::vec
   for (unsigned i = 0; i < ts.Size(); ++i) {
     const Value& tv = ts[i];
     const std::string where = "track " + std::to_string(i);
+    r.at = where;
     if (!tv.IsObject() || !tv.HasMember("property") || !tv["property"].IsString() || !tv.HasMember("keys") ||
         !tv["keys"].IsArray())
       return r.fail(where + " needs 'property' and 'keys'");
@@ -421,17 +470,25 @@ bool parseTimeline(Reader& r, const Value& t, double& fps, int& frames, std::vec
       float a = 0, b = 0;
       switch (track.property) {
         case P::Position:
-          if (!r.pair(val, "position", a, b)) return false;
+          if (!r.pair(val, "position", a, b, kPosition)) return false;
           key.numbers = {a, b};
           break;
         case P::Scale:
-          if (val.IsNumber()) key.numbers = {val.GetFloat(), val.GetFloat()};
-          else if (r.pair(val, "scale", a, b)) key.numbers = {a, b};
-          else return false;
+          if (val.IsNumber()) {
+            a = r.ranged(val.GetDouble(), "scale", kScale);
+            key.numbers = {a, a};
+          } else if (r.pair(val, "scale", a, b, kScale)) {
+            key.numbers = {a, b};
+          } else {
+            return false;
+          }
           break;
         case P::Rotation:
+          if (!r.number(val, "rotation", a, kRotation)) return false;
+          key.numbers = {a};
+          break;
         case P::Opacity:
-          if (!r.number(val, "value", a)) return false;
+          if (!r.number(val, "opacity", a, kOpacity)) return false;
           key.numbers = {a};
           break;
         case P::Visible:
@@ -456,16 +513,20 @@ void report(const Reader& r) { log("scene file '%s': %s", r.source.c_str(), r.er
 Node* SceneReader::createNodeFromString(const std::string& json, const std::string& source) {
   Reader r;
   r.source = source;
+  r.file = source;
   rapidjson::Document doc;
   Node* n = nullptr;
   if (parseDocument(r, json, doc)) {
     n = r.build(doc["root"], "root");
-    // The timeline is checked too, so a bad one fails the whole file.
+    // The timeline is checked too, so a bad one fails the whole file. Its
+    // numbers are told about when the timeline itself is loaded.
     double fps;
     int frames;
     std::vector<TimelineTrack> tracks;
+    r.quietRanges = true;
     if (n && doc.HasMember("timeline") && !parseTimeline(r, doc["timeline"], fps, frames, tracks)) n = nullptr;
   }
+  r.reportOutOfRange();
   if (!n) report(r);
   return n;
 }
@@ -473,6 +534,7 @@ Node* SceneReader::createNodeFromString(const std::string& json, const std::stri
 Timeline* SceneReader::createTimelineFromString(const std::string& json, const std::string& source) {
   Reader r;
   r.source = source;
+  r.file = source;
   rapidjson::Document doc;
   if (!parseDocument(r, json, doc)) {
     report(r);
@@ -482,7 +544,9 @@ Timeline* SceneReader::createTimelineFromString(const std::string& json, const s
   double fps;
   int frames;
   std::vector<TimelineTrack> tracks;
-  if (!parseTimeline(r, doc["timeline"], fps, frames, tracks)) {
+  const bool ok = parseTimeline(r, doc["timeline"], fps, frames, tracks);
+  r.reportOutOfRange();
+  if (!ok) {
     report(r);
     return nullptr;
   }

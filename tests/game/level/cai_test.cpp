@@ -133,6 +133,65 @@ TEST_F(Cai, ADataLineGivesOneEntryPerWeightOfAtLeastOne) {
   }
 }
 
+TEST_F(Cai, AFieldThatIsNotANumberOrTooBigIsLoggedAndWeightsAreHeldTo10000) {
+  struct Case {
+    const char* field;
+    int weight;  // of column 5's id 10; 0: no entry
+    const char* logged;  // a part of the log line, or null for none
+  };
+  const Case cases[] = {
+      {"35", 35, nullptr},
+      {"0", 0, nullptr},
+      {"-4", 0, nullptr},
+      {"", 0, nullptr},
+      {"+7", 7, nullptr},
+      {"10000", 10000, nullptr},
+      {"-99999999999999999999", 0, nullptr},
+      {"x", 0, "'x' is not a number, read as 0"},
+      {"12abc", 12, "'12abc' is not a number, read as 12"},
+      {" 8", 8, "' 8' is not a number, read as 8"},
+      {"1.5", 1, "'1.5' is not a number, read as 1"},
+      {"10001", 10000, "'10001' is out of range, read as 10000"},
+      {"2147483647", 10000, "'2147483647' is out of range, read as 10000"},
+      {"2147483648", 10000, "'2147483648' is out of range, read as 10000"},
+      {"99999999999999999999999", 10000, "is out of range, read as 10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("field '") + c.field + "'");
+    std::vector<std::string> fields(67, "0");
+    fields[0] = "label";
+    fields[5] = c.field;
+    kvt::LogCapture logs;
+    const Row row = CaiManager::decodeDingDanRow(fields, 7);
+    if (c.weight == 0) {
+      EXPECT_TRUE(row.empty());
+    } else {
+      ASSERT_EQ(row.size(), 1u);
+      EXPECT_EQ(row[0].caiId, 10);
+      EXPECT_EQ(row[0].gaiLv, c.weight);
+    }
+    if (!c.logged) {
+      EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];
+      continue;
+    }
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("PNG/cai.csv")) << logs.lines()[0];
+    EXPECT_TRUE(logs.contains("data line 7, field 5")) << logs.lines()[0];
+    EXPECT_TRUE(logs.contains(c.logged)) << logs.lines()[0];
+  }
+  // A line with many bad fields says so once, by its first.
+  std::vector<std::string> fields(67, "?");
+  kvt::LogCapture logs;
+  EXPECT_TRUE(CaiManager::decodeDingDanRow(fields, 3).empty());
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_TRUE(logs.contains("field 1 '?'")) << logs.lines()[0];
+  EXPECT_TRUE(logs.contains("66 bad fields")) << logs.lines()[0];
+  // The shipped file has nothing to tell.
+  logs.clear();
+  CaiManager::getInstance()->loadData();
+  EXPECT_FALSE(logs.contains("CaiManager"));
+}
+
 TEST_F(Cai, TheShippedFileGivesARowPerLevel) {
   CaiManager* cai = CaiManager::getInstance();
   ASSERT_EQ(cai->dingDanGaiLvList.size(), 50u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <vector>
 
@@ -82,6 +83,75 @@ TEST_F(GuKe, WalkingInTakesThreeOrTwoSecondsAndWalkingOutOneOrTwo) {
     EXPECT_FALSE(listed(weak.get())) << "leaves the list as it gets up";
     EXPECT_NEAR(when([&] { return !onSeat(weak); }, 5) - out, c.liKai, kTol);
   }
+}
+
+struct SideCase {
+  int seat;
+  int randValue;  // what gameRand() gives, for seat 2's sides
+  bool inFromRight, outToRight;
+};
+
+TEST_F(GuKe, ACustomerWalksInFromItsSeatsSideAndOutToTheOtherAndTheSeatStepsItsZOrder) {
+  // Seat 2 goes by parity: an odd draw comes in from the left and goes out
+  // to the right, an even one the other way round.
+  const SideCase cases[] = {{1, 0, true, false}, {1, 1, true, false}, {3, 0, false, true}, {3, 1, false, true},
+                            {2, 0, true, false}, {2, 1, false, true}, {2, 6, true, false}, {2, 7, false, true}};
+  start();
+  const float width = Director::getInstance()->getWinSize().width;
+  for (const SideCase& c : cases) {
+    SCOPED_TRACE("seat " + std::to_string(c.seat) + ", rand " + std::to_string(c.randValue));
+    GameRand::setSource([&c] { return c.randValue; });
+    Node* s = seat(c.seat);
+    // The screen's edges in the seat's space, 200 beyond them.
+    const float left = s->convertToNodeSpace(Vec2(0, 0)).x - 200;
+    const float right = s->convertToNodeSpace(Vec2(width, 0)).x + 200;
+    s->setLocalZOrder(9);
+    GuKeView* g = seatOne(c.seat);
+    EXPECT_FLOAT_EQ(g->getPositionX(), c.inFromRight ? right : left);
+    EXPECT_EQ(g->getPositionY(), 0);
+    EXPECT_EQ(s->getLocalZOrder(), 0) << "behind the others while it walks in";
+    ASSERT_GE(when([&] { return listed(g); }, 5), 0);
+    EXPECT_EQ(s->getLocalZOrder(), c.seat) << "seated: the seat's number";
+    WeakRef<GuKeView> weak(g);
+    const double out = since();
+    const double walk = c.seat == 2 ? 2.0 : 1.0;
+    g->addLiKai(true);
+    EXPECT_EQ(s->getLocalZOrder(), 0) << "behind the others while it walks out";
+    // A straight walk from (0, 0): halfway there it is at half the target.
+    const float target = c.outToRight ? right : left;
+    until(out + walk / 2);
+    EXPECT_NEAR(g->getPositionX(), target / 2, std::abs(target) * kTol / walk);
+    ASSERT_GE(when([&] { return !onSeat(weak); }, 5), 0);
+    EXPECT_EQ(s->getLocalZOrder(), c.seat) << "back to the seat's number once it has gone";
+  }
+  GameRand::resetSource();
+}
+
+TEST_F(GuKe, ACustomerSentOutByALostLevelDoesNotCountAsLeaving) {
+  // Level 30 counts customers ("zong_ren") and must lose no one
+  // ("tiaojian_likai"). With no customer left to come, the last one to
+  // leave normally takes the level's decision.
+  start(30);
+  bar()->zongNum = 0;
+  GuKeView* first = seatOne(1);
+  ASSERT_GE(when([&] { return listed(first); }, 5), 0);
+  first->addLiKai(true);
+  ASSERT_GE(when([&] { return view->getIsEnd(); }, 3), 0) << "a normal leave is counted";
+  build(30);
+  until(1.4);
+  bar()->zongNum = 0;
+  GuKeView* g = seatOne(1);
+  ASSERT_GE(when([&] { return listed(g); }, 5), 0);
+  WeakRef<GuKeView> weak(g);
+  view->setTiaoJian("tiaojian_likai");  // lost: the customer is sent out
+  ASSERT_GE(when([&] { return !onSeat(weak); }, 5), 0);
+  until(since() + 5);
+  // Counted, the going would take the decision again and lose the level a
+  // second time for a missed goal, which offers a revive.
+  ASSERT_EQ(popups<ShiBaiView>(), 1);
+  EXPECT_EQ(popup<ShiBaiView>()->reason, "tiaojian_likai") << "lost by the broken condition, not decided again";
+  EXPECT_FALSE(popup<ShiBaiView>()->fuHuo) << "no revive after a broken condition";
+  EXPECT_EQ(popups<ChengGongView>(), 0);
 }
 
 TEST_F(GuKe, ACustomerSentOutBeforeItWasListedTakesThreeSecondsFromAnySeat) {
@@ -289,6 +359,33 @@ TEST(XuQiuDraw, ARowWhoseWeightsFallShortOf100StillFillsEveryItem) {
   GameRand::resetSource();
 }
 
+TEST(XuQiuDraw, ADrawIsTakenOverTheRowsOwnSumNotOver100) {
+  // Row {1: 40, 2: 20}, sum 60: 70 is 10 past the sum (dish 1), 105 is 45
+  // (dish 2), 119 is 59 (dish 2), 120 is 0 (dish 1). Over 100, 70 would miss
+  // and 105 would be dish 1.
+  const std::vector<CAI_DINGDAN_GAILV_STYLE> row = {{1, 40}, {2, 20}};
+  stubRand({70, 105, 119, 120});
+  const auto order = GuKeXuQiuView::drawXuQiu(4, row);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0].caiStyle, 1);
+  EXPECT_EQ(order[1].caiStyle, 2);
+  EXPECT_EQ(order[2].caiStyle, 2);
+  EXPECT_EQ(order[3].caiStyle, 1);
+  GameRand::resetSource();
+}
+
+TEST(XuQiuDraw, WeightsNearIntMaxAreHeldTo10000SoTheSumCannotOverflow) {
+  // Each held to 10000: the sum is 20000 and a draw of 15000 is dish 2.
+  const std::vector<CAI_DINGDAN_GAILV_STYLE> row = {{1, INT_MAX}, {2, INT_MAX}, {122, INT_MAX - 1}};
+  stubRand({15000, 25000, 5000});  // the row has no sauce to draw
+  const auto order = GuKeXuQiuView::drawXuQiu(3, row);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0].caiStyle, 2);
+  EXPECT_EQ(order[1].caiStyle, 122) << "25000 falls in the soup's share";
+  EXPECT_EQ(order[2].caiStyle, 1);
+  GameRand::resetSource();
+}
+
 TEST(XuQiuDraw, ARowWithNoDishOrdersNothingAndSaysSoOnce) {
   const std::vector<CAI_DINGDAN_GAILV_STYLE> row = {{120, 50}, {121, 50}};
   LogCapture logs;
@@ -311,6 +408,36 @@ TEST_F(GuKe, TheTutorialOrdersOnePlainDish) {
     when([&] { return !onSeat(weak); }, 5);
     XinShouManager::getInstance()->setXinShouIndex(kNoSpawner);
   }
+}
+
+TEST_F(GuKe, TheBubbleLaysOutOneItemAtTheMiddleTwoApartAndThreeAsTheFileHasThem) {
+  // Level 5 (items: rand() % 10 + 1 up to 5 is one, 6-9 two, 10 three)
+  // lists only sushi, so every item takes a "shousi" slot.
+  start(5);
+  struct Case {
+    int countRand;
+    std::vector<float> xs;  // of the slots tagged 1, 2, 3 that show
+  };
+  // A new bubble draws its order as it is made: the first case sees the
+  // slots where the file puts them, the later ones redraw that bubble.
+  const Case cases[] = {{9, {30, 92.5f, 155}}, {5, {45, 140}}, {0, {92.5f}}};
+  RefPtr<GuKeXuQiuView> b;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xs.size()) + " items");
+    stubRand({c.countRand});
+    if (b) b->addXuQiu();
+    else b.reset(GuKeXuQiuView::create());
+    Node* shousi = b->getUINode()->getChildByName("xuqiu")->getChildByName("shousi");
+    ASSERT_EQ(b->xuQiuList.size(), c.xs.size());
+    for (int tag = 1; tag <= 3; ++tag) {
+      Node* slot = shousi->getChildByTag(tag);
+      ASSERT_NE(slot, nullptr);
+      const bool shown = static_cast<size_t>(tag) <= c.xs.size();
+      EXPECT_EQ(slot->isVisible(), shown) << "slot " << tag;
+      if (shown) EXPECT_FLOAT_EQ(slot->getPositionX(), c.xs[static_cast<size_t>(tag - 1)]) << "slot " << tag;
+    }
+  }
+  GameRand::resetSource();
 }
 
 // --- serving ----------------------------------------------------------------
@@ -370,6 +497,32 @@ TEST_F(Serving, TheHappySoundOfTheSecondBandOfLooks) {
   ASSERT_TRUE(b->decodeShiWu(1, 0));
   EXPECT_TRUE(played("PNG/guanqia/gaoxing_1.mp3"));
   EXPECT_FALSE(played("PNG/guanqia/gaoxing_2.mp3"));
+}
+
+TEST_F(GuKe, TheHappySoundChangesBetweenLooksFourAndFive) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "PNG/guanqia/gaoxing_2.mp3"}, {4, "PNG/guanqia/gaoxing_2.mp3"},
+      {5, "PNG/guanqia/gaoxing_1.mp3"}, {10, "PNG/guanqia/gaoxing_1.mp3"}};
+  start(5);
+  for (const auto& [look, sound] : cases) {
+    SCOPED_TRACE("look " + std::to_string(look));
+    DataManager::getInstance()->setJinRuRenWu(look - 1);
+    GuKeView* g = seatOne(1);
+    ASSERT_EQ(g->getTag(), look);
+    ASSERT_GE(when([&] { return listed(g); }, 5), 0);
+    GuKeXuQiuView* b = g->getXuQiu();
+    b->xuQiuList = {{1, false, 0}, {2, false, 0}};
+    AudioEngine::getInstance().reset();
+    ASSERT_TRUE(b->decodeShiWu(1, 0));
+    const std::string other =
+        std::string(sound) == "PNG/guanqia/gaoxing_1.mp3" ? "PNG/guanqia/gaoxing_2.mp3" : "PNG/guanqia/gaoxing_1.mp3";
+    EXPECT_TRUE(played(sound));
+    EXPECT_FALSE(played(other));
+    WeakRef<GuKeView> weak(g);
+    g->stopAllActions();
+    g->addLiKai(false);
+    ASSERT_GE(when([&] { return !onSeat(weak); }, 5), 0);
+  }
 }
 
 TEST_F(Serving, ACompletedOrderPaysItsPricesCountsTheCustomerAndTheCustomerEats) {
