@@ -348,7 +348,9 @@ TEST_F(Lists, AGiantIconIsRefusedFromItsHeaderSoMemoryStaysBounded) {
   ASSERT_TRUE(rig.run(PromoRig::allIcons));
   rig.h.advance(2);
   ASSERT_TRUE(rig.settle());
-  EXPECT_LT(residentBytes() - before, 64l << 20);
+  // Each giant decode would take 256 MiB; what the others and the client
+  // take stays far below that, sanitizers included.
+  EXPECT_LT(residentBytes() - before, 128l << 20);
   EXPECT_TRUE(apps()->tuiChuApps[1].noIcon);
   EXPECT_FALSE(apps()->tuiChuApps[1].image);
   EXPECT_TRUE(apps()->xinApps[0].noIcon);
