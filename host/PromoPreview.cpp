@@ -5,14 +5,11 @@
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
-#include "platform/KeFuBtnView.h"
 #include "platform/KeFuView.h"
 #include "platform/PingFenView.h"
-#include "platform/RateUsView.h"
 #include "progression/HomeView.h"
 #include "promo/AppView.h"
 #include "promo/CaiNiXiHuanView.h"
-#include "promo/MoreGamesView.h"
 #include "shell/MainLayer.h"
 #include "shell/UiLayer.h"
 
@@ -25,8 +22,6 @@ void PromoPreview::look() {
   kvt::Node* screen = MainLayer::getInstance()->getUINode();
   if (!dynamic_cast<HomeView*>(screen)) return;
   _started = true;
-  _title = screen;
-  widgets();
   // Time for the lists and the icons to come and the teaser to slide in.
   at(4, &PromoPreview::widgetsPicture);
   at(5, &PromoPreview::panel);
@@ -44,15 +39,6 @@ void PromoPreview::at(float seconds, void (PromoPreview::*step)()) {
 void PromoPreview::picture(const std::string& what) {
   const std::string path = _out + "/promo-" + what + ".png";
   if (kvt::Director::getInstance()->snapshot(path)) std::printf("picture: %s\n", path.c_str());
-}
-
-void PromoPreview::widgets() {
-  kvt::Node* title = _title.get();
-  if (!title) return;
-  std::printf("promo: the title screen gets its more-games, customer-service and rating buttons\n");
-  title->addChild(MoreGamesView::create());
-  title->addChild(KeFuBtnView::create());
-  title->addChild(RateUsView::create());
 }
 
 void PromoPreview::widgetsPicture() { picture("HomeView-buttons"); }

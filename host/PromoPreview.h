@@ -1,11 +1,11 @@
 #pragma once
-// --show-promo: the cross-promotion widgets and panels shown on the title
-// screen for pictures, for as long as the title screen does not create them
-// itself. Once the title screen is up it gets the more-games button, the
-// customer-service button and the rating button (as the title screen adds
-// them); then, a few seconds apart, a more-apps panel is opened over it, the
-// suggested-apps popup, the customer-service popup and the rating prompt.
-// Each is pictured into the output folder.
+// --show-promo: the cross-promotion panels opened over the title screen for
+// pictures. Once the title screen is up (with its own more-games,
+// customer-service and rating buttons) it is pictured when the lists and
+// icons have come and the teaser has slid in; then, a few seconds apart, a
+// more-apps panel is opened over it, the suggested-apps popup, the
+// customer-service popup and the rating prompt. Each is pictured into the
+// output folder.
 #include <string>
 
 #include "kvt/base/Ref.h"
@@ -26,7 +26,6 @@ class PromoPreview {
  private:
   void at(float seconds, void (PromoPreview::*step)());
   void picture(const std::string& what);
-  void widgets();
   void widgetsPicture();
   void panel();
   void panelPicture();
@@ -40,7 +39,6 @@ class PromoPreview {
   std::string _out;
   bool _started = false;
   int _serial = 0;
-  kvt::WeakRef<kvt::Node> _title;
   kvt::WeakRef<kvt::Node> _panel;
 };
 

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 #include "kvt/action/Actions.h"
 #include "kvt/base/Log.h"
+#include "kvt/io/Json.h"
 #include "kvt/net/HttpClient.h"
 #include "kvt/render/Image.h"
+#include "kvt/render/Texture.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
 #include "kvt/time/Scheduler.h"
@@ -132,9 +136,15 @@ void AppManager::onResponseCallback(const HttpResponse& response) {
   if (isReady(which)) return;
 
   rapidjson::Document doc;
-  doc.Parse(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+  std::string error;
+  const std::string_view body(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+  if (!parseJson(doc, body, kJsonMaxDepth, &error)) {
+    log("AppList : %s: the reply is not JSON (%s); asked again later", kLists[which].tag, error.c_str());
+    retryListLater(which);
+    return;
+  }
   const rapidjson::Value* apps = nullptr;
-  if (!doc.HasParseError() && doc.IsObject()) {
+  if (doc.IsObject()) {
     auto data = doc.FindMember("data");
     if (data != doc.MemberEnd() && data->value.IsObject()) {
       auto a = data->value.FindMember("apps");
@@ -147,9 +157,19 @@ void AppManager::onResponseCallback(const HttpResponse& response) {
     return;
   }
 
-  const std::vector<std::string> installed = DataManager::getInstance()->getAppList();
+  const std::vector<std::string> installedList = DataManager::getInstance()->getAppList();
+  const std::unordered_set<std::string> installed(installedList.begin(), installedList.end());
   std::vector<APP_TYPE>& entries = list(which);
-  for (const rapidjson::Value& e : apps->GetArray()) {
+  // The links taken, for the duplicate check: one look-up per element.
+  std::unordered_set<std::string> links;
+  for (const APP_TYPE& a : entries) links.insert(a.app_link);
+  const auto& elements = apps->GetArray();
+  const rapidjson::SizeType read = std::min<rapidjson::SizeType>(elements.Size(), kMaxApps);
+  if (read < elements.Size())
+    log("AppList : %s: %u apps past the first %d of the reply dropped", kLists[which].tag,
+        static_cast<unsigned>(elements.Size() - read), kMaxApps);
+  for (rapidjson::SizeType i = 0; i < read; ++i) {
+    const rapidjson::Value& e = elements[i];
     if (!e.IsObject()) continue;
     APP_TYPE app;
     auto id = e.FindMember("app_id");
@@ -160,12 +180,12 @@ void AppManager::onResponseCallback(const HttpResponse& response) {
     app.ac_image1 = text(e, "ac_image1");
     app.ac_image2 = text(e, "ac_image2");
     app.package = getPackageName(app.app_link);
-    if (ishadValueFromVector(installed, app.package)) {
+    if (installed.count(app.package)) {
       log("AppList : package_name = %s is installed", app.package.c_str());
       continue;
     }
     log("AppList : package_name = %s is not installed", app.package.c_str());
-    if (ishadValueFromVector(entries, app)) continue;
+    if (!links.insert(app.app_link).second) continue;
     if (!isFetchableAddress(app.app_image)) {
       log("AppList : icon address '%s' of %s is not http or https; shown without an icon", app.app_image.c_str(),
           app.app_name.c_str());
@@ -255,15 +275,29 @@ void AppManager::onResponseCallbackApp(const HttpResponse& response) {
     log("http fail: %s", response.error.c_str());
     return;
   }
-  RefPtr<Image> image(Image::createWithImageData(response.body.data(), response.body.size()));
-  if (!image) log("AppList : the icon %s does not decode; its entry stays without one", tag.c_str());
-  // The tag stays in imageTags either way: a picture that does not decode
-  // would not decode the next time either.
+  RefPtr<Image> image;
+  RefPtr<Texture> texture;
+  int width = 0, height = 0;
+  if (Image::readSize(response.body.data(), response.body.size(), &width, &height) &&
+      (width > kMaxIconSide || height > kMaxIconSide)) {
+    log("AppList : the icon %s is %d x %d, larger than %d x %d; its entry stays without one", tag.c_str(), width,
+        height, kMaxIconSide, kMaxIconSide);
+  } else {
+    image = Image::createWithImageData(response.body.data(), response.body.size());
+    if (image) texture = Texture::createWithImage(image.get());
+    else log("AppList : the icon %s does not decode; its entry stays without one", tag.c_str());
+  }
+  // The tag stays in imageTags either way: a picture that does not decode,
+  // or is too large, would be no better the next time.
   for (int which : {APPLIST_TUICHU, APPLIST_XIN, APPLIST_HUOBAO}) {
     for (APP_TYPE& app : list(which)) {
       if (app.image || app.noIcon || kLists[which].prefix + app.app_name != tag) continue;
-      if (image) app.image = image;
-      else app.noIcon = true;
+      if (image) {
+        app.image = image;
+        app.texture = texture;
+      } else {
+        app.noIcon = true;
+      }
       if (which == APPLIST_TUICHU && image) log("http png success");
     }
   }
@@ -338,11 +372,11 @@ std::string AppManager::getPackageName(const std::string& link) {
   return {};
 }
 
-bool AppManager::ishadValueFromVector(std::vector<std::string> values, std::string value) {
+bool AppManager::ishadValueFromVector(const std::vector<std::string>& values, const std::string& value) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool AppManager::ishadValueFromVector(std::vector<APP_TYPE> values, APP_TYPE value) {
+bool AppManager::ishadValueFromVector(const std::vector<APP_TYPE>& values, const APP_TYPE& value) {
   return std::any_of(values.begin(), values.end(), [&](const APP_TYPE& a) { return a.app_link == value.app_link; });
 }
 

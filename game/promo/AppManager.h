@@ -10,18 +10,24 @@
 //  - SDKManager::setAppList stores the installed packages and calls
 //    addXinAppHttp, addHuoBaoAppHttp, addTuiChuAppHttp. Each list is asked for
 //    while its tag is not in listTags.
-//  - A failed request, or a reply that does not parse or has no "apps" array,
+//  - A failed request, or a reply that does not parse (nested deeper than
+//    kvt::kJsonMaxDepth counts as not parsing) or has no "apps" array,
 //    releases the tag and asks again after a wait that doubles from 0.5 s to
 //    60 s (without a limit on the count). A parsed "apps" array makes the list
-//    ready, also when it is empty, so the panels stop waiting.
+//    ready, also when it is empty, so the panels stop waiting. Only its first
+//    kMaxApps elements are read; the rest are dropped with one log line, so a
+//    reply of any length costs at most that many entries and their log lines.
 //  - Once all three are ready, "http_request_node" on the running scene runs
 //    the icon queue every 0.02 s: the first entry without a picture (exit list,
 //    then new, then hot, each from its last entry to its first) is asked for,
 //    and nothing else while an icon is on its way.
 //  - An icon that fails waits before its next try (the same doubling wait per
 //    icon tag) and the queue moves on to the others. Bytes that do not decode,
-//    or an icon address that is not http or https, mark the entry "no icon":
-//    it is never asked for again and no texture is made of it.
+//    a picture whose header says it is wider or taller than kMaxIconSide
+//    (refused before decoding), or an icon address that is not http or https,
+//    mark the entry "no icon": it is never asked for again and no texture is
+//    made of it. A picture that decodes gets one texture, which every entry
+//    and every slot showing that icon shares.
 //  - Only links with the schemes http, https or market are handed to the Java
 //    part (openApp); anything else is logged and skipped.
 // All of it runs on the game thread; the HTTP client answers there too.
@@ -31,9 +37,11 @@
 
 #include "kvt/base/Ref.h"
 #include "kvt/render/Image.h"
+#include "kvt/render/Texture.h"
 
 namespace kvt {
 class Image;
+class Texture;
 struct HttpResponse;
 }  // namespace kvt
 
@@ -47,6 +55,9 @@ struct APP_TYPE {
   std::string ac_image1;
   // The decoded icon; null until it has been downloaded.
   kvt::RefPtr<kvt::Image> image;
+  // `image` ready to draw, made once and shared by every slot that shows it
+  // (promo::addPicture makes it on first use when only `image` was given).
+  mutable kvt::RefPtr<kvt::Texture> texture;
   // The Android package name from app_link's "package" query value.
   std::string package;
   // The icon cannot be had (its bytes do not decode, or its address is not
@@ -69,6 +80,14 @@ class AppManager {
   static constexpr double kFirstRetryDelay = 0.5;
   static constexpr double kMaxRetryDelay = 60;
   static constexpr int kNoPick = 666;
+  // Elements of one reply read into a list: far more than any panel shows
+  // (the more-apps grid's rows of four scroll through a hundred), and few
+  // enough that a reply of any length parses, logs and later draws in a
+  // bounded time.
+  static constexpr int kMaxApps = 100;
+  // An icon is shown at most a few hundred pixels wide; a larger picture is
+  // refused from its header, before its pixels cost memory and decode time.
+  static constexpr int kMaxIconSide = 512;
 
   static AppManager* getInstance();
   virtual ~AppManager() = default;
@@ -108,9 +127,9 @@ class AppManager {
   // The value of the first "package" key in the link's query (the whole link
   // when it has no "?"); empty when there is none.
   static std::string getPackageName(const std::string& link);
-  static bool ishadValueFromVector(std::vector<std::string> values, std::string value);
+  static bool ishadValueFromVector(const std::vector<std::string>& values, const std::string& value);
   // True when an entry has the same app_link.
-  static bool ishadValueFromVector(std::vector<APP_TYPE> values, APP_TYPE value);
+  static bool ishadValueFromVector(const std::vector<APP_TYPE>& values, const APP_TYPE& value);
   // Scheme checks, case-insensitive.
   static bool isOpenableLink(const std::string& link);
   static bool isFetchableAddress(const std::string& address);

@@ -27,7 +27,9 @@ void placeOn(Node* node, Node* target) {
 
 Sprite* addPicture(Node* slot, const APP_TYPE& app, float margin) {
   if (!slot || !app.image) return nullptr;
-  Texture* texture = Texture::createWithImage(app.image.get());
+  // One texture per icon, whichever slot shows it first makes it.
+  if (!app.texture) app.texture = Texture::createWithImage(app.image.get());
+  Texture* texture = app.texture.get();
   if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) return nullptr;
   Sprite* picture = Sprite::createWithTexture(texture);
   if (!picture) return nullptr;

@@ -19,9 +19,10 @@ constexpr const char* kSpinnerName = "app_loading";
 kvt::Sprite* makeSpinner();
 // Moves `node` onto `target`'s place, in `node`'s parent's space.
 void placeOn(kvt::Node* node, kvt::Node* target);
-// A sprite of a new texture of the app's picture, added to `slot` at z -1 at
-// its centre and scaled per axis to slot / (picture + `margin`). Null (and
-// nothing added) when the app has no picture or the picture has no size.
+// A sprite of the app's picture (its shared texture, made here when it has
+// none yet), added to `slot` at z -1 at its centre and scaled per axis to
+// slot / (picture + `margin`). Null (and nothing added) when the app has no
+// picture or the picture has no size.
 kvt::Sprite* addPicture(kvt::Node* slot, const APP_TYPE& app, float margin);
 
 }  // namespace promo

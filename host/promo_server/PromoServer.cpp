@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <rapidjson/document.h>
+#include <zlib.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -9,8 +10,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
+
+#include "kvt/io/Json.h"
 
 namespace host {
 
@@ -43,11 +47,91 @@ bool parsePromoFault(const std::string& word, PromoFault& out) {
       {"none", PromoFault::None},       {"fail", PromoFault::Fail},        {"stall", PromoFault::Stall},
       {"badjson", PromoFault::BadJson}, {"noapps", PromoFault::NoApps},    {"empty", PromoFault::EmptyList},
       {"badicon", PromoFault::BadIcon}, {"huge", PromoFault::HugeIcon},
-      {"nodata", PromoFault::NoData},   {"nocontent", PromoFault::NoContent}};
+      {"nodata", PromoFault::NoData},   {"nocontent", PromoFault::NoContent}, {"deep", PromoFault::DeepJson},
+      {"long", PromoFault::LongList},   {"giant", PromoFault::GiantIcon}};
   auto it = words.find(word);
   if (it == words.end()) return false;
   out = it->second;
   return true;
+}
+
+std::string PromoServer::deepJson() { return std::string(kDeepJsonBytes, '['); }
+
+std::string PromoServer::longList(int apps) {
+  std::string body = "{\"code\":0,\"data\":{\"apps\":[";
+  body.reserve(static_cast<size_t>(apps) * 64 + 64);
+  for (int i = 0; i < apps; ++i) {
+    if (i) body += ',';
+    const std::string n = std::to_string(i);
+    // No picture address: the list's length is the fault, not its icons.
+    body += "{\"app_id\":" + n + ",\"app_name\":\"Long " + n + "\",\"app_link\":\"package=org.long." + n + "\"}";
+  }
+  body += "]}}";
+  return body;
+}
+
+namespace {
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+  auto be32 = [&png](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+  };
+  be32(static_cast<uint32_t>(data.size()));
+  std::string body = std::string(type, 4) + data;
+  png += body;
+  be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// One colour all over, packed row by row: the first row by the Sub filter,
+// the others by the Up filter, so the deflated stream is nearly all zeros
+// and the 256 MiB of pixels never exist at once here.
+std::string makeGiantIcon(int side) {
+  const size_t stride = static_cast<size_t>(side) * 4;
+  std::string row(stride + 1, '\0');
+  std::string idat;
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string out(1 << 16, '\0');
+  auto pump = [&](const std::string& in, int flush) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, flush);
+      idat.append(out.data(), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  };
+  for (int y = 0; y < side; ++y) {
+    std::fill(row.begin(), row.end(), '\0');
+    if (y == 0) {
+      row[0] = 1;  // Sub: the first pixel, then differences of zero
+      const char colour[4] = {static_cast<char>(0xF0), static_cast<char>(0x90), 0x30, static_cast<char>(0xFF)};
+      std::copy(colour, colour + 4, row.begin() + 1);
+    } else {
+      row[0] = 2;  // Up: the same as the row above
+    }
+    pump(row, y + 1 == side ? Z_FINISH : Z_NO_FLUSH);
+  }
+  deflateEnd(&z);
+  std::string ihdr;
+  for (int v : {side, side})
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr += static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  appendChunk(png, "IHDR", ihdr);
+  appendChunk(png, "IDAT", idat);
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace
+
+const std::string& PromoServer::giantIcon() {
+  static std::once_flag once;
+  static std::string bytes;
+  std::call_once(once, [] { bytes = makeGiantIcon(kGiantIconSide); });
+  return bytes;
 }
 
 PromoServer::PromoServer() = default;
@@ -63,8 +147,12 @@ bool PromoServer::loadFixtures(const std::string& dir, std::string& error) {
     return false;
   }
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("lists") || !doc["lists"].IsObject()) {
+  std::string why;
+  if (!kvt::parseJson(doc, text, kvt::kJsonMaxDepth, &why)) {
+    error = file.string() + ": not JSON: " + why;
+    return false;
+  }
+  if (!doc.IsObject() || !doc.HasMember("lists") || !doc["lists"].IsObject()) {
     error = file.string() + ": not an object with a \"lists\" object";
     return false;
   }
@@ -199,6 +287,8 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
         return;
       }
       case PromoFault::NoApps: res.set_content("{\"code\":0,\"data\":{}}", "application/json"); return;
+      case PromoFault::DeepJson: res.set_content(deepJson(), "application/json"); return;
+      case PromoFault::LongList: res.set_content(longList(kLongListApps), "application/json"); return;
       case PromoFault::EmptyList: res.set_content("{\"code\":0,\"data\":{\"apps\":[]}}", "application/json"); return;
       default: res.set_content(listBody(t), "application/json"); return;
     }
@@ -232,6 +322,7 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
         bytes.replace(0, 8, "\x89PNG\r\n\x1a\n", 8);
         res.set_content(bytes, "image/png");
         return;
+      case PromoFault::GiantIcon: res.set_content(giantIcon(), "image/png"); return;
       default: break;
     }
     if (!plainFileName(file) || !readFile(std::filesystem::path(_iconDir) / file, bytes)) {
@@ -273,6 +364,7 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
         return;
       }
       case PromoFault::NoData: res.set_content("{\"code\":0}", "application/json"); return;
+      case PromoFault::DeepJson: res.set_content(deepJson(), "application/json"); return;
       case PromoFault::NoContent: res.set_content("{\"code\":0,\"data\":{}}", "application/json"); return;
       default: res.set_content(out.GetString(), "application/json"); return;
     }

@@ -13,6 +13,9 @@
 // "{hostport}" by "127.0.0.1:<port>". Without them every address is
 // {base}/icons/<icon>.
 //
+// The fixtures are read as the game reads outside JSON (kvt::parseJson): a
+// file nested deeper than that allows is refused.
+//
 // Routes: GET /port/api/appList?type=T&source_id=4 (the list of type T as
 // {"code":0,"data":{"apps":[...]}}), GET /icons/<file>, GET /port/api/appDown,
 // GET /port/api/protocal?p_type=1 (the privacy policy as
@@ -51,15 +54,27 @@ enum class PromoFault {
   HugeIcon,   // a body far over any icon's size (kHugeIconBytes)
   NoData,     // policy: {"code":0}, the "data" member missing
   NoContent,  // policy: {"code":0,"data":{}}, "p_content" missing
+  DeepJson,   // lists and policy: kDeepJsonBytes of '[' (nesting no parser may recurse through)
+  LongList,   // lists: kLongListApps apps of their own links, well inside the client's body cap
+  GiantIcon,  // icons: a PNG of kGiantIconSide x kGiantIconSide that packs into a few hundred KB
 };
 
 // "fail", "stall", "badjson", "noapps", "empty", "badicon", "huge", "nodata",
-// "nocontent"; false for an unknown word.
+// "nocontent", "deep", "long", "giant"; false for an unknown word.
 bool parsePromoFault(const std::string& word, PromoFault& out);
 
 class PromoServer {
  public:
   static constexpr size_t kHugeIconBytes = 12u << 20;
+  static constexpr size_t kDeepJsonBytes = 1000000;
+  static constexpr int kLongListApps = 100000;
+  static constexpr int kGiantIconSide = 8192;
+
+  // The bodies of those faults, made once per process (the giant PNG takes
+  // a moment to pack).
+  static std::string deepJson();
+  static std::string longList(int apps);
+  static const std::string& giantIcon();
 
   PromoServer();
   ~PromoServer();

@@ -2,7 +2,8 @@
 // cross-promotion panels by hand.
 //   promo_server [--fixtures DIR] [--icons DIR] [--port N]
 //                [--list-fault TYPE:WORD] [--icon-fault FILE:WORD] [--policy-fault WORD]
-// WORD is one of fail, stall, badjson, noapps, empty, badicon, huge; an icon
+// WORD is one of fail, stall, badjson, noapps, empty, badicon, huge, deep
+// (a million '['), long (100,000 apps), giant (an 8192 x 8192 PNG); an icon
 // fault for every icon is given as "*:WORD". It prints its address and runs
 // until interrupted.
 #include <csignal>

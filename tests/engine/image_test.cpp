@@ -487,3 +487,50 @@ TEST(ImageDecode, MissingFileAndBadRawSizesAreRefused) {
   ASSERT_TRUE(image.initWithRawData(Image::kMaxSide, 1, nullptr));
   EXPECT_EQ(image.getPixel(Image::kMaxSide - 1, 0), (Color4B{0, 0, 0, 0}));
 }
+
+// ---- size from the header -------------------------------------------------------
+
+// What the header says, before any pixel is decoded: a caller refuses a
+// picture too large for its use by this, so it must agree with the decoder.
+TEST(ImageReadSize, TellsTheHeadersSizeAndRefusesWhatIsNoHeader) {
+  const Bytes png = rgbaNoisePng(64, 1);
+  const Bytes jpeg = encodePhotoJpeg(120, 80, false);
+  const Bytes progressive = encodePhotoJpeg(33, 17, true);
+  const Bytes grey = encodeGreyJpeg(17, 9, 90);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool ok;
+    int width, height;
+  } cases[] = {
+      {"PNG 64 x 64", png, true, 64, 64},
+      {"PNG header alone (33 bytes)", Bytes(png.begin(), png.begin() + 33), true, 64, 64},
+      {"PNG saying 8192 x 8192", withIhdrSize(png, 8192, 8192), true, 8192, 8192},
+      {"PNG saying 20000 x 3", withIhdrSize(png, 20000, 3), true, 20000, 3},
+      {"PNG saying 0 x 64", withIhdrSize(png, 0, 64), false, 0, 0},
+      {"PNG saying 2^31 x 1", withIhdrSize(png, 0x80000000u, 1), false, 0, 0},
+      {"PNG cut inside its header", Bytes(png.begin(), png.begin() + 20), false, 0, 0},
+      {"PNG magic only", Bytes(png.begin(), png.begin() + 8), false, 0, 0},
+      {"JPEG 120 x 80", jpeg, true, 120, 80},
+      {"progressive JPEG 33 x 17", progressive, true, 33, 17},
+      {"grey JPEG 17 x 9", grey, true, 17, 9},
+      {"JPEG cut before its frame header", Bytes(jpeg.begin(), jpeg.begin() + 20), false, 0, 0},
+      {"JPEG magic only", {0xFF, 0xD8, 0xFF}, false, 0, 0},
+      {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, false, 0, 0},
+      {"empty", {}, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int w = -1, h = -1;
+    EXPECT_EQ(Image::readSize(c.bytes.data(), c.bytes.size(), &w, &h), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    // Where the whole picture is there, the decoder agrees.
+    Image image;
+    if (w <= 200 && h <= 200 && c.bytes.size() > 100 && image.initWithImageData(c.bytes.data(), c.bytes.size())) {
+      EXPECT_EQ(image.getWidth(), w);
+      EXPECT_EQ(image.getHeight(), h);
+    }
+  }
+}

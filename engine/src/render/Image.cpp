@@ -233,6 +233,30 @@ bool decodeJpeg(const uint8_t* data, size_t length, JpegErrors* errors,
   return true;
 }
 
+// Reads the markers up to the first frame header: the size the decoder
+// would allocate for, without decoding.
+bool readJpegHeader(const uint8_t* data, size_t length, JpegErrors* errors, DecodedSize* size) {
+  jpeg_decompress_struct cinfo;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  cinfo.err = jpeg_std_error(&errors->mgr);
+  errors->mgr.error_exit = jpegOnError;
+  errors->mgr.emit_message = jpegOnMessage;
+  if (setjmp(errors->jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+  const int got = jpeg_read_header(&cinfo, TRUE);
+  // Data that ends inside the markers is padded with an end marker, which
+  // reads as a header-only stream.
+  const bool ok = got == JPEG_HEADER_OK && !errors->endOfData && cinfo.image_width > 0 && cinfo.image_height > 0;
+  size->width = static_cast<int>(cinfo.image_width);
+  size->height = static_cast<int>(cinfo.image_height);
+  jpeg_destroy_decompress(&cinfo);
+  return ok;
+}
+
 struct JpegOutput {
   unsigned char* buffer = nullptr;  // malloc'd by libjpeg; the caller frees it
   unsigned long size = 0;
@@ -414,6 +438,36 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t length) {
   if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
     return Format::Jpeg;
   return Format::Unknown;
+}
+
+bool Image::readSize(const uint8_t* data, size_t length, int* width, int* height) {
+  switch (detectFormat(data, length)) {
+    case Format::Png: {
+      // The first chunk must be IHDR (libpng refuses anything else): its
+      // 13 bytes start with the width and the height, big-endian.
+      if (length < 24 || std::memcmp(data + 8, "\0\0\0\x0dIHDR", 8) != 0) return false;
+      auto be32 = [](const uint8_t* b) {
+        return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+      };
+      const uint32_t w = be32(data + 16), h = be32(data + 20);
+      // PNG limits both to 2^31 - 1.
+      if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+      *width = static_cast<int>(w);
+      *height = static_cast<int>(h);
+      return true;
+    }
+    case Format::Jpeg: {
+      JpegErrors errors{};
+      DecodedSize size;
+      if (!readJpegHeader(data, length, &errors, &size)) return false;
+      *width = size.width;
+      *height = size.height;
+      return true;
+    }
+    case Format::Unknown:
+      break;
+  }
+  return false;
 }
 
 Image* Image::create(int width, int height) {

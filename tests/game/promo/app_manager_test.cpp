@@ -3,7 +3,11 @@
 // order and pace, icons that fail or do not decode, and the link schemes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "kvt/base/Log.h"
@@ -283,6 +287,117 @@ TEST_F(Lists, AFailedIconAskedByAViewWaitsOutItsDelay) {
   rig.server.releaseStalls();
 }
 
+// A million '[' (an eighth of the body cap) on each list route: refused
+// without recursing through it, and each list asked again after its wait.
+TEST_F(Lists, AMillionOpeningBracketsOnEachRouteAreRefusedAndAskedAgain) {
+  for (int type : {1, 2, 5}) rig.server.setListFault(type, PromoFault::DeepJson, 1);
+  LogCapture log;
+  rig.handOver();
+  ASSERT_TRUE(rig.settle());
+  EXPECT_FALSE(apps()->tuiChuReady || apps()->xinReady || apps()->huoBaoReady);
+  int refused = 0;
+  for (const std::string& line : log.lines()) refused += line.find("is not JSON (nested deeper") != std::string::npos;
+  EXPECT_EQ(refused, 3);
+  rig.h.advance(0.55);
+  ASSERT_TRUE(rig.pump(PromoRig::allReady));
+  EXPECT_EQ(apps()->huoBaoApps.size(), 9u);
+  EXPECT_EQ(apps()->tuiChuApps.size(), 2u);
+}
+
+// 100,000 apps in one reply: the list keeps the first 100, one line says what
+// went, and each entry taken logs its own lines only.
+TEST_F(Lists, AListOfAHundredThousandKeepsItsFirstHundredAndSaysOnceWhatWent) {
+  rig.server.setListFault(5, PromoFault::LongList, 1);
+  LogCapture log;
+  rig.handOver();
+  ASSERT_TRUE(rig.pump(PromoRig::allReady));
+  ASSERT_EQ(apps()->huoBaoApps.size(), 100u);
+  EXPECT_EQ(apps()->huoBaoApps.front().app_name, "Long 0");
+  EXPECT_EQ(apps()->huoBaoApps.back().app_name, "Long 99");
+  EXPECT_EQ(apps()->huoBaoApps.back().package, "org.long.99");
+  int dropped = 0;
+  for (const std::string& line : log.lines()) dropped += line.find("dropped") != std::string::npos;
+  EXPECT_EQ(dropped, 1);
+  EXPECT_TRUE(log.contains("AppList : http_huobao_app: 99900 apps past the first 100 of the reply dropped"));
+  EXPECT_LT(log.lines().size(), 1000u);
+  // The other lists are as the fixture has them.
+  EXPECT_EQ(apps()->xinApps.size(), 3u);
+}
+
+long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// An 8192 x 8192 PNG packs into a few hundred KB and would decode to 256 MiB:
+// refused from its header as "no icon", once, and never asked for again.
+TEST_F(Lists, AGiantIconIsRefusedFromItsHeaderSoMemoryStaysBounded) {
+  const std::string& giant = host::PromoServer::giantIcon();
+  ASSERT_LT(giant.size(), 1u << 20);
+  int w = 0, h = 0;
+  ASSERT_TRUE(Image::readSize(reinterpret_cast<const uint8_t*>(giant.data()), giant.size(), &w, &h));
+  ASSERT_EQ(w, 8192);
+  rig.server.setIconFault("tofutower.png", PromoFault::GiantIcon);
+  rig.server.setIconFault("ramenrush.png", PromoFault::GiantIcon);
+  const long before = residentBytes();
+  LogCapture log;
+  rig.handOver();
+  ASSERT_TRUE(rig.pump(PromoRig::allReady));
+  ASSERT_TRUE(rig.run(PromoRig::allIcons));
+  rig.h.advance(2);
+  ASSERT_TRUE(rig.settle());
+  // Each giant decode would take 256 MiB; what the others and the client
+  // take stays far below that, sanitizers included.
+  EXPECT_LT(residentBytes() - before, 128l << 20);
+  EXPECT_TRUE(apps()->tuiChuApps[1].noIcon);
+  EXPECT_FALSE(apps()->tuiChuApps[1].image);
+  EXPECT_TRUE(apps()->xinApps[0].noIcon);
+  int refused = 0;
+  for (const std::string& line : log.lines()) refused += line.find("is 8192 x 8192, larger than 512 x 512") != std::string::npos;
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(rig.server.count("/icons/tofutower.png"), 1);
+  EXPECT_EQ(rig.server.count("/icons/ramenrush.png"), 1);
+  // The others came, each with one texture its entries share.
+  ASSERT_TRUE(apps()->xinApps[1].image);
+  ASSERT_TRUE(apps()->xinApps[1].texture);
+  EXPECT_EQ(apps()->xinApps[1].texture.get(), apps()->xinApps[2].texture.get());
+  EXPECT_EQ(apps()->xinApps[1].texture->getWidth(), 180);
+}
+
+// A view that keeps asking for an icon that keeps failing: 0.5 s, then 1 s,
+// then 2 s between the tries.
+TEST_F(Lists, AFailingIconWaitsLongerEachTime) {
+  rig.server.setIconFault("ramenrush.png", PromoFault::Fail, 3);
+  rig.server.setListFault(1, PromoFault::Stall);  // keeps the queue from starting
+  rig.handOver();
+  ASSERT_TRUE(rig.pump([&] { return apps()->xinReady; }));
+  apps()->addPngHttp(0);
+  for (double wait : {0.5, 1.0, 2.0}) {
+    ASSERT_TRUE(rig.pump([&] { return apps()->iconsInFlight() == 0; }));
+    const int sent = rig.server.count("/icons/ramenrush.png");
+    // Asked every frame until just before the wait is over: nothing goes.
+    const int quiet = static_cast<int>((wait - 0.05) * 60);
+    for (int i = 0; i < quiet; ++i) {
+      apps()->addPngHttp(0);
+      rig.h.frames(1);
+    }
+    EXPECT_EQ(apps()->iconsInFlight(), 0) << "sent before " << wait << " s";
+    int frames = 0;
+    while (apps()->iconsInFlight() == 0 && frames < 12) {
+      rig.h.frames(1);
+      apps()->addPngHttp(0);
+      ++frames;
+    }
+    EXPECT_LE(frames, 6) << "not sent within 0.1 s after " << wait << " s";
+    ASSERT_TRUE(rig.pump([&] { return rig.server.count("/icons/ramenrush.png") == sent + 1; }));
+  }
+  ASSERT_TRUE(rig.pump([&] { return static_cast<bool>(apps()->xinApps[0].image); }));
+  EXPECT_EQ(rig.server.count("/icons/ramenrush.png"), 4);
+  rig.server.releaseStalls();
+}
+
 }  // namespace
 
 // --- links ---------------------------------------------------------------------
@@ -412,4 +527,23 @@ TEST(NewPicks, GetNotGoodIndexSortsAndNamesTheFirstClosePair) {
     EXPECT_EQ(a->getNotGoodIndex(), c.index);
     EXPECT_TRUE(std::is_sorted(a->Bottom_New, a->Bottom_New + 6));
   }
+}
+
+// --- the service's own fixtures -------------------------------------------------
+
+// The local service reads its fixture as the game reads outside JSON: a
+// million '[' is refused with a reason, not recursed through.
+TEST(PromoServerFixtures, ADeeplyNestedFixtureIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kvt_promo_deep_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "apps.json", std::ios::binary);
+    out << "{\"lists\": " << std::string(1000000, '[');
+  }
+  host::PromoServer server;
+  std::string error;
+  EXPECT_FALSE(server.start(dir.string(), error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+  fs::remove_all(dir);
 }

@@ -7,9 +7,13 @@
 
 #include "game/promo/PromoRig.h"
 #include "kvt/action/Actions.h"
+#include "kvt/render/Image.h"
 #include "kvt/render/Label.h"
+#include "kvt/render/Sprite.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
+#include "platform/TuiChuView.h"
+#include "promo/AddMoreView.h"
 #include "promo/AppView.h"
 #include "promo/CaiNiXiHuanView.h"
 #include "shell/DataManager.h"
@@ -106,6 +110,26 @@ TEST_F(Panels, ASlotOpensItsOwnEntryWhenTwoShareAName) {
             (std::vector<std::string>{"https://apps.kelvatrope.org/twin2?package=org.kelvatrope.twin2",
                                       "market://details?id=org.kelvatrope.twin1&package=org.kelvatrope.twin1",
                                       "market://details?id=org.kelvatrope.newa&package=org.kelvatrope.newa"}));
+}
+
+Texture* pictureOf(Node* slot) {
+  for (Node* c : slot->getChildren())
+    if (auto* s = dynamic_cast<Sprite*>(c); s && c->getLocalZOrder() == -1) return s->getTexture();
+  return nullptr;
+}
+
+// One texture per icon, however many slots and panels show it: the two
+// "Twin" entries share an icon, and a second panel shows the same pictures.
+TEST_F(Panels, EverySlotOfAnIconDrawsItsOneTexture) {
+  AppView* first = openPanel();
+  AppView* second = openPanel();
+  Texture* twin = AppManager::getInstance()->xinApps[1].texture.get();
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(pictureOf(xinSlot(first, 1)), twin);
+  EXPECT_EQ(pictureOf(xinSlot(first, 2)), twin);
+  EXPECT_EQ(pictureOf(xinSlot(second, 1)), twin);
+  EXPECT_EQ(pictureOf(xinSlot(second, 0)), pictureOf(xinSlot(first, 0)));
+  EXPECT_NE(pictureOf(xinSlot(first, 0)), twin);
 }
 
 TEST_F(Panels, ASecondPanelTakesMinusElevenAndTheBannerComesBackWhenNoPanelRemains) {
@@ -260,6 +284,104 @@ TEST_F(Suggested, ShowsDistinctHotAppsAndOpensTheTappedOne) {
   ASSERT_TRUE(rig.h.tap(GameHarness::find(popup->getUINode(), "bg/btn_more")));
   EXPECT_NE(GameHarness::scene()->getChildByName("app_view"), nullptr);
   EXPECT_EQ(popup->getParent(), UiLayer::getInstance());
+}
+
+// --- slots that keep their entry -------------------------------------------------------
+
+// The hot list holds two apps named "Twin" with their own links: each slot
+// showing one opens that one, in the suggested-apps popup and in the
+// animated icons alike.
+class HotTwins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rig.start("twins"));
+    for (const char* m : {"showBanner", "hideBanner"}) rig.h.answerVoid(m);
+    rig.handOver();
+    ASSERT_TRUE(rig.pump(PromoRig::allReady));
+    ASSERT_TRUE(rig.run(PromoRig::allIcons));
+    ASSERT_EQ(AppManager::getInstance()->huoBaoApps.size(), 2u);
+    rig.h.java().clearCalls();
+  }
+  const std::set<std::string> twins{
+      "market://details?id=org.kelvatrope.hottwin1&package=org.kelvatrope.hottwin1",
+      "https://apps.kelvatrope.org/hottwin2?package=org.kelvatrope.hottwin2"};
+  PromoRig rig;
+};
+
+TEST_F(HotTwins, EachSlotOfTheSuggestedAppsPopupOpensItsOwn) {
+  CaiNiXiHuanView* popup = CaiNiXiHuanView::create();
+  UiLayer::getInstance()->addChild(popup);
+  rig.h.advance(1);
+  std::vector<Node*> shown;
+  for (Node* slot : GameHarness::find(popup->getUINode(), "bg/kuang_root")->getChildren())
+    if (slot->isVisible()) shown.push_back(slot);
+  ASSERT_EQ(shown.size(), 2u);
+  for (Node* slot : shown) {
+    EXPECT_EQ(slot->getName(), "Twin");
+    ASSERT_TRUE(rig.h.tap(slot));
+  }
+  const std::vector<std::string> links = openedLinks(rig.h);
+  EXPECT_EQ(std::set<std::string>(links.begin(), links.end()), twins);
+}
+
+TEST_F(HotTwins, EachOfTheAnimatedIconsOpensItsOwn) {
+  AddMoreView* teaser = AddMoreView::create();
+  GameHarness::scene()->addChild(teaser);
+  teaser->play_anim();
+  rig.h.advance(1.5);
+  Node* root = teaser->getUINode()->getChildByName("root");
+  for (int i : {1, 2}) {
+    Node* slot = root->getChildren()[static_cast<size_t>(i)];
+    ASSERT_EQ(slot->getName(), "Twin");
+    ASSERT_EQ(slot->getChildByName(promo::kSpinnerName), nullptr);
+    const Vec2 centre = root->convertToWorldSpace(slot->getPosition());
+    rig.h.touchDown(1, centre);
+    rig.h.touchUp(1, centre);
+  }
+  const std::vector<std::string> links = openedLinks(rig.h);
+  EXPECT_EQ(std::set<std::string>(links.begin(), links.end()), twins);
+}
+
+// --- the exit dialog's slots -------------------------------------------------------------
+
+// A dialog whose "gengduo" has four slots still shows three apps: ten apps
+// fill slots 0 to 2 with three different ones, and slot 3 stays hidden.
+TEST(ExitDialogOfFourSlots, TenAppsFillThreeSlots) {
+  GameHarness h;
+  h.storeBool("yinsi_agree", true);
+  for (const char* m : {"hideBanner", "showBanner"}) h.answerVoid(m);
+  ASSERT_TRUE(h.boot());
+  AppManager* apps = AppManager::getInstance();
+  TuiChuView* dialog = TuiChuView::create();
+  GameHarness::scene()->addChild(dialog);
+  Node* gengduo = dialog->getUINode()->getChildByName("gengduo");
+  ASSERT_EQ(gengduo->getChildrenCount(), 3u);
+  Node* fourth = Node::create();
+  fourth->setContentSize(gengduo->getChildren()[0]->getContentSize());
+  fourth->setTag(4);
+  fourth->setVisible(false);
+  Label* name = Label::createWithSystemFont("", "DejaVu Sans", 20);
+  name->setName("name");
+  fourth->addChild(name);
+  gengduo->addChild(fourth);
+  for (int i = 0; i < 10; ++i) {
+    APP_TYPE a;
+    a.app_name = "Exit " + std::to_string(i);
+    a.app_link = "https://apps.example.org/exit" + std::to_string(i);
+    a.image = Image::create(16, 16);
+    apps->tuiChuApps.push_back(a);
+  }
+  apps->tuiChuReady = true;
+  h.advance(0.6);
+  std::set<std::string> names;
+  for (size_t i = 0; i < 3; ++i) {
+    Node* slot = gengduo->getChildren()[i];
+    EXPECT_TRUE(slot->isVisible()) << i;
+    names.insert(slot->getName());
+  }
+  EXPECT_EQ(names.size(), 3u);
+  EXPECT_FALSE(fourth->isVisible());
+  EXPECT_EQ(name->getString(), "");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "game/promo/PromoRig.h"
 #include "kvt/render/Label.h"
+#include "kvt/widgets/MenuItemImage.h"
 #include "kvt/render/Sprite.h"
 #include "kvt/scene/Scene.h"
 #include "promo/AddMoreView.h"
 #include "promo/MoreGamesBtnView.h"
 #include "promo/MoreGamesView.h"
 #include "shell/ButtonLayer.h"
+#include "shell/ScreenManager.h"
 
 using namespace kvt;
 using kvt_test::GameHarness;
@@ -191,6 +193,32 @@ TEST_F(Teaser, TheButtonSlidesInAfterASecondAndEachTapOpensOnePanel) {
   GameHarness::scene()->getChildByName("app_view")->removeFromParent();
   rig.h.tap(at);
   EXPECT_EQ(panels(), 1);
+}
+
+// The global layer's more-games button sits under the settings column: with
+// the column closed two row pitches and 20 below the settings point (one
+// pitch and 20 when the map button is hidden), with it open four (three).
+TEST_F(Teaser, TheGlobalMoreGamesButtonFollowsTheColumnAndTheMapButton) {
+  ButtonLayer* layer = ButtonLayer::getInstance();
+  Node* more = layer->getMoreGamesView();
+  ASSERT_NE(more, nullptr);
+  const float s = ScreenManager::getInstance()->getScreenSmallScale(680, 1210);
+  const Size set = layer->getSetOnButton()->getContentSize();
+  const float e = (set.height + 10) * s * 0.8f;
+  const Vec2 home((set.width / 2 + 10) * 0.8f * s,
+                  Director::getInstance()->getWinSize().height - (set.height / 2 + 10) * 0.8f * s);
+  struct Case {
+    bool map, open;
+    float drop;
+  } cases[] = {{true, false, 2 * e + 20}, {false, false, e + 20}, {true, true, 4 * e + 20}, {false, true, 3 * e + 20}};
+  for (const Case& c : cases) {
+    layer->getMapButton()->setVisible(c.map);
+    if (c.open) layer->onSetOn(nullptr);
+    else layer->onSetOff(nullptr);
+    rig.h.advance(0.5);  // a 0.3 s move, a 0.1 s turn back
+    EXPECT_NEAR(more->getPositionX(), home.x, 0.01) << "map " << c.map << ", open " << c.open;
+    EXPECT_NEAR(more->getPositionY(), home.y - c.drop, 0.01) << "map " << c.map << ", open " << c.open;
+  }
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ class Image : public Ref {
   void setPixel(int x, int y, const Color4B& color);
 
   static Format detectFormat(const uint8_t* data, size_t length);
+  // The size a PNG or JPEG says it has, read from its header without
+  // decoding the pixels (the decoder allocates by the same header), so a
+  // caller can refuse a picture too large for its use before paying for it.
+  // False for other bytes or a header that is cut off or malformed.
+  static bool readSize(const uint8_t* data, size_t length, int* width, int* height);
 
  private:
   std::vector<uint8_t> _data;
