@@ -10,6 +10,7 @@
 // UTF-8), a change of the Java part's answers (banner height, language:
 // ordinary, empty, negative, out of range, not a number, null), or a change
 // of the local web service's fault mode. A few frames pass after each.
+// With playThrough, the automatic player takes turns between the bursts.
 //
 // After the run: the game still runs (its scene and screen are there and
 // frames go on), the store passes SQLite's integrity check, every key in it
@@ -31,6 +32,11 @@ struct MonkeyOptions {
   // done, twelve levels passed, two chapters open, coins to spend), so the
   // run spends its events on the level, upgrade and skin screens.
   bool returning = false;
+  // Between bursts of random events the automatic player (host/bot) plays
+  // on for a while, so the run gets through levels to their success and
+  // failure popups and on to later chapters; a burst that falls inside a
+  // level leaves it to random input, which loses some.
+  bool playThrough = false;
 };
 
 // Returns the exit status: 0 when every check passed.
