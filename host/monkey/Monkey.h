@@ -16,6 +16,9 @@
 // frames go on), the store passes SQLite's integrity check, every key in it
 // is one the game saves, with its type and within its range, and the store
 // reads back the same values through the engine once reopened.
+//
+// KVT_MONKEY_TRACE=1 keeps the simulated Java part's lines (and the bot's,
+// with KVT_BOT_TRACE=1) on stdout and prints a line per turn on stderr.
 #include <string>
 
 namespace host {
