@@ -46,6 +46,7 @@ void LevelWatch::enter() {
 }
 
 void LevelWatch::picture(const char* what) {
+  if (!_shoot) return;
   char file[96];
   std::snprintf(file, sizeof file, "/level%02d-%d-%s.png", _level, ++_counter, what);
   if (_shoot(_out + file)) std::printf("picture: %s%s\n", _out.c_str(), file);

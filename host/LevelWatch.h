@@ -20,7 +20,8 @@ namespace host {
 
 class LevelWatch {
  public:
-  // `shoot(path)` takes a picture; `outDir` is where pictures go.
+  // `shoot(path)` takes a picture, or is empty for none; `outDir` is where
+  // pictures go.
   LevelWatch(int level, std::string outDir, std::function<bool(const std::string&)> shoot);
   // Once per frame.
   void look();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -255,23 +256,58 @@ class TapScript {
   double _shownSince = -1;
 };
 
-// Prints the Java calls made since the last look.
+// Prints the Java calls made since the last look, once a frame: the bridge
+// hands each call over as it is made (from any thread), so nothing is copied
+// but the new lines.
 class CallPrinter {
  public:
-  explicit CallPrinter(std::shared_ptr<kvt::InProcessJava> bridge) : _bridge(std::move(bridge)) {}
-  void look() {
-    const auto calls = _bridge->calls();
-    for (; _printed < calls.size(); ++_printed) {
-      const kvt::JavaCall& c = calls[_printed];
-      const std::string args = c.argument ? "(\"" + *c.argument + "\")" : "()";
-      std::printf("java: %s%s%s\n", c.method.c_str(), args.c_str(), c.found ? "" : " [missing]");
-    }
+  explicit CallPrinter(std::shared_ptr<kvt::InProcessJava> bridge) : _bridge(std::move(bridge)) {
+    // The start-up's calls came before the listener; they go first (a call
+    // on another thread meanwhile waits for the lock).
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::vector<kvt::JavaCall> before = _bridge->setCallListener([this](const kvt::JavaCall& c) {
+      std::lock_guard<std::mutex> lock(_mutex);
+      add(c);
+    });
+    for (const kvt::JavaCall& c : before) add(c);
   }
-  size_t count() const { return _printed; }
+  ~CallPrinter() { _bridge->setCallListener(nullptr); }
+  CallPrinter(const CallPrinter&) = delete;
+  CallPrinter& operator=(const CallPrinter&) = delete;
+
+  void look() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_pending.empty()) return;
+    std::fwrite(_pending.data(), 1, _pending.size(), stdout);
+    _pending.clear();  // keeps its room for the next frame's lines
+    _printed = _made;
+  }
+  size_t count() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _printed;
+  }
 
  private:
+  // With _mutex held. As printf's %s would, a text ends at a NUL.
+  void add(const kvt::JavaCall& c) {
+    _pending += "java: ";
+    _pending += c.method.c_str();
+    if (c.argument) {
+      _pending += "(\"";
+      _pending += c.argument->c_str();
+      _pending += "\")";
+    } else {
+      _pending += "()";
+    }
+    if (!c.found) _pending += " [missing]";
+    _pending += '\n';
+    ++_made;
+  }
+
   std::shared_ptr<kvt::InProcessJava> _bridge;
-  size_t _printed = 0;
+  mutable std::mutex _mutex;
+  std::string _pending;
+  size_t _made = 0, _printed = 0;
 };
 
 // --scene chapter: 2.5 s after the title screen shows, the switch its
@@ -415,14 +451,11 @@ int play(const PlayOptions& o) {
   ViewOpener opener(config.opens, outDir);
   const bool toChapter = o.scene == "chapter";
   std::unique_ptr<LevelWatch> levelWatch;
-  if (o.level > 0)
-    levelWatch = std::make_unique<LevelWatch>(o.level, outDir, [d](const std::string& p) { return d->snapshot(p); });
+  std::function<bool(const std::string&)> shoot;
+  if (o.pictures) shoot = [d](const std::string& p) { return d->snapshot(p); };
+  if (o.level > 0) levelWatch = std::make_unique<LevelWatch>(o.level, outDir, shoot);
   std::unique_ptr<BotRun> bot;
-  if (o.bot) {
-    std::function<bool(const std::string&)> shoot;
-    if (o.pictures) shoot = [d](const std::string& p) { return d->snapshot(p); };
-    bot = std::make_unique<BotRun>(o.botFrom, o.botTo, outDir, shoot);
-  }
+  if (o.bot) bot = std::make_unique<BotRun>(o.botFrom, o.botTo, outDir, shoot);
   calls.look();
   observer.look();
   for (long long i = 0; i < frames; ++i) {

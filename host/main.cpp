@@ -5,6 +5,7 @@
 //                   [--no-promo-server] [--promo-host URL] [--show-promo]
 //                   [--bot] [--levels A-B] [--no-pictures]
 //   kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]
+//                     [--play-through]
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,8 @@ int usage() {
                "                       [--seconds S] [--realtime] [--assets DIR] [--scene chapter]\n"
                "                       [--level N] [--no-promo-server] [--promo-host URL] [--show-promo]\n"
                "                       [--bot] [--levels A-B] [--no-pictures]\n"
-               "       kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]\n");
+               "       kelvatrope monkey [--events N] [--seed S] [--data DIR] [--assets DIR] [--max-seconds T] [--returning]\n"
+               "                         [--play-through]\n");
   return 2;
 }
 
@@ -67,6 +69,10 @@ int monkeyMain(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--returning") {
       o.returning = true;
+      continue;
+    }
+    if (a == "--play-through") {
+      o.playThrough = true;
       continue;
     }
     if (i + 1 >= argc) return usage();

@@ -38,6 +38,8 @@ class Bot {
   const std::string& lastRule() const { return _rule; }
   // Upgrade rows tapped so far.
   int upgrades() const { return _upgrades; }
+  // A tap, drag or back key of its own is half made (a finger may be down).
+  bool gestureUnderWay() const { return _next < _steps.size(); }
 
  private:
   struct Step {

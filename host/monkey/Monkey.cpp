@@ -20,6 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bot/Bot.h"
 #include "java_part/SimulatedJava.h"
 #include "kvt/app/Engine.h"
 #include "kvt/base/Log.h"
@@ -29,6 +30,9 @@
 #include "kvt/scene/Node.h"
 #include "kvt/scene/Scene.h"
 #include "kvt/time/Director.h"
+#include "level/ChengGongView.h"
+#include "level/GuanKaView.h"
+#include "level/ShiBaiView.h"
 #include "progression/PiFuManager.h"
 #include "progression/ShengJiManager.h"
 #include "promo/AppManager.h"
@@ -264,7 +268,7 @@ int monkey(const MonkeyOptions& o) {
   // print little else. Kept for the summary: stdout itself.
   std::fflush(stdout);
   const int savedStdout = ::dup(1);
-  if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+  if (const int null = std::getenv("KVT_MONKEY_TRACE") ? -1 : ::open("/dev/null", O_WRONLY); null >= 0) {
     ::dup2(null, 1);
     ::close(null);
   }
@@ -288,6 +292,51 @@ int monkey(const MonkeyOptions& o) {
   };
   std::map<std::string, long long> counts;
   std::set<std::string> screens, popups;
+  auto note = [&] {
+    for (kvt::Node* p : UiLayer::getInstance()->getChildren()) popups.insert(demangled(typeid(*p)));
+    if (kvt::Node* ui = MainLayer::getInstance()->getUINode()) screens.insert(demangled(typeid(*ui)));
+  };
+  // --play-through: bursts of random events, each followed by a turn of the
+  // automatic player. A burst is 10 to 150 events (up to some twelve
+  // simulated seconds); a turn 20 to 120 simulated seconds, about a level.
+  // One turn in five that starts on a level is a player who looks away: no
+  // input until the level has ended (its success or failure popup) or four
+  // minutes have passed, so levels are lost as well as won.
+  bot::Bot player;
+  auto burst = [&] { return 10 + static_cast<long long>(rng() % 141); };
+  long long burstLeft = o.playThrough ? burst() : -1;
+  auto levelEnded = [] {
+    for (kvt::Node* p : UiLayer::getInstance()->getChildren())
+      if (dynamic_cast<ChengGongView*>(p) || dynamic_cast<ShiBaiView*>(p)) return true;
+    return false;
+  };
+  auto botTurn = [&] {
+    const bool away = dynamic_cast<GuanKaView*>(MainLayer::getInstance()->getUINode()) && rng() % 5 == 0;
+    const int turnFrames = 60 * (away ? 240 : 20 + static_cast<int>(rng() % 101));
+    int i = 0;
+    for (; i < turnFrames || player.gestureUnderWay(); ++i) {
+      frames(1);
+      if (away) {
+        if (levelEnded()) break;
+      } else {
+        player.look();
+      }
+      // A level's end popup stays up for seconds: every half second is
+      // often enough to see each one.
+      if (i % 30 == 0) note();
+    }
+    note();
+    if (std::getenv("KVT_MONKEY_TRACE")) {
+      kvt::Node* ui = MainLayer::getInstance()->getUINode();
+      std::string pops;
+      for (kvt::Node* p : UiLayer::getInstance()->getChildren()) pops += " " + demangled(typeid(*p));
+      std::fprintf(stderr, "%s turn at %.0f s: %s, popups%s, last rule %s\n", away ? "away" : "bot",
+                   d->getTotalTime(), ui ? demangled(typeid(*ui)).c_str() : "-", pops.c_str(),
+                   player.lastRule().c_str());
+    }
+    ++counts[away ? "away turn" : "bot turn"];
+    counts["turn frames"] += i;
+  };
   std::vector<kvt::Node*> nodes;
   const auto wallStart = std::chrono::steady_clock::now();
   long long done = 0;
@@ -296,6 +345,11 @@ int monkey(const MonkeyOptions& o) {
     if (o.maxSeconds > 0 && (done & 63) == 0 &&
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() > o.maxSeconds)
       break;
+    if (burstLeft == 0) {
+      botTurn();
+      burstLeft = burst();
+    }
+    if (burstLeft > 0) --burstLeft;
     nodes.clear();
     namedNodes(d->getRunningScene(), window, nodes);
     const unsigned pick = rng() % 100;
@@ -371,9 +425,8 @@ int monkey(const MonkeyOptions& o) {
       ++counts["wait"];
     }
     frames(1 + static_cast<int>(rng() % 3));
-    for (kvt::Node* p : UiLayer::getInstance()->getChildren()) popups.insert(demangled(typeid(*p)));
-    if (kvt::Node* ui = MainLayer::getInstance()->getUINode()) {
-      screens.insert(demangled(typeid(*ui)));
+    note();
+    if (MainLayer::getInstance()->getUINode()) {
       lastEvent.clear();
     } else if (std::getenv("KVT_MONKEY_TRACE") && lastEvent.empty()) {
       lastEvent = "x";

@@ -10,11 +10,15 @@
 // UTF-8), a change of the Java part's answers (banner height, language:
 // ordinary, empty, negative, out of range, not a number, null), or a change
 // of the local web service's fault mode. A few frames pass after each.
+// With playThrough, the automatic player takes turns between the bursts.
 //
 // After the run: the game still runs (its scene and screen are there and
 // frames go on), the store passes SQLite's integrity check, every key in it
 // is one the game saves, with its type and within its range, and the store
 // reads back the same values through the engine once reopened.
+//
+// KVT_MONKEY_TRACE=1 keeps the simulated Java part's lines (and the bot's,
+// with KVT_BOT_TRACE=1) on stdout and prints a line per turn on stderr.
 #include <string>
 
 namespace host {
@@ -31,6 +35,11 @@ struct MonkeyOptions {
   // done, twelve levels passed, two chapters open, coins to spend), so the
   // run spends its events on the level, upgrade and skin screens.
   bool returning = false;
+  // Between bursts of random events the automatic player (host/bot) plays
+  // on for a while, so the run gets through levels to their success and
+  // failure popups and on to later chapters; a burst that falls inside a
+  // level leaves it to random input, which loses some.
+  bool playThrough = false;
 };
 
 // Returns the exit status: 0 when every check passed.

@@ -33,8 +33,9 @@ int killCount() {
   return n > 0 ? n : 50;
 }
 
-// Starts the host playing with its output in `log`; returns its pid.
-pid_t startHost(const fs::path& data, const fs::path& log, unsigned seed) {
+// Starts the host playing with its output in `log`, for at most `seconds`
+// of simulated time; returns its pid.
+pid_t startHost(const fs::path& data, const fs::path& log, unsigned seed, const char* seconds) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -45,7 +46,7 @@ pid_t startHost(const fs::path& data, const fs::path& log, unsigned seed) {
   const std::string exe = std::string(KVT_BINARY_DIR) + "/host/kelvatrope";
   const std::string seedText = std::to_string(seed);
   ::execl(exe.c_str(), exe.c_str(), "play", "--bot", "--no-pictures", "--no-promo-server", "--data", data.c_str(),
-          "--out", (data.parent_path() / "out").c_str(), "--seconds", "100000", "--seed", seedText.c_str(),
+          "--out", (data.parent_path() / "out").c_str(), "--seconds", seconds, "--seed", seedText.c_str(),
           static_cast<char*>(nullptr));
   ::_exit(127);
 }
@@ -101,21 +102,33 @@ TEST(BotKill, EveryReportedWinSurvivesAKillAtAnyMoment) {
   const int kills = killCount();
   for (int i = 0; i < kills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i + 1));
-    const pid_t pid = startHost(root / "data", log, static_cast<unsigned>(i + 1));
+    // Every tenth run is killed right after it reports a win: the moment the
+    // win has just been written. It waits for that line however slow the
+    // machine is; the host's own simulated-time bound (a few levels' worth
+    // of play from wherever the store stands) ends a run that never wins.
+    const bool toAWin = i % 10 == 9;
+    const pid_t pid = startHost(root / "data", log, static_cast<unsigned>(i + 1), toAWin ? "1800" : "100000");
     ASSERT_GT(pid, 0);
-    if (i % 10 == 9) {
-      // Every tenth run is killed right after it reports a win: the moment
-      // the win has just been written. Waited for as an event (bounded).
-      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-      while (!std::regex_search(readFile(log), wonLine) && std::chrono::steady_clock::now() < until)
+    int status = 0;
+    bool exited = false;
+    if (toAWin) {
+      while (!std::regex_search(readFile(log), wonLine)) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+          exited = true;
+          break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
     }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (!exited) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
     const std::string out = readFile(log);
+    // A line printed just before the host ended on its own still counts.
+    ASSERT_TRUE(!exited || std::regex_search(out, wonLine)) << "the host ended without winning a level\n" << out;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), wonLine); it != std::sregex_iterator(); ++it) {
       won.insert(std::stoi((*it)[1]));
       ++reportedWins;

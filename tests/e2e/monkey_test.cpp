@@ -72,6 +72,24 @@ TEST_F(MonkeyData, ReturningPlayer) {
   EXPECT_TRUE(r.out.find("KaiShiView") != std::string::npos || r.out.find("GuanKa") != std::string::npos) << r.out;
 }
 
+// Played through: between bursts of random events the automatic player plays
+// on, and now and then lets a level run out. A returning player's run gets
+// to levels' ends, both kinds, and on to a later chapter. Bounded by events
+// only, so a slow machine makes it slower, never different.
+TEST_F(MonkeyData, PlayedThroughItReachesLevelEndsAndLaterChapters) {
+  const HostRun r = host("monkey --returning --play-through --events 10000 --seed 7 --data " + data.string());
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.out;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.out;
+  EXPECT_NE(r.out.find("monkey: ok"), std::string::npos) << r.out;
+  const size_t popups = r.out.find("  popups:");
+  ASSERT_NE(popups, std::string::npos) << r.out;
+  const std::string popupLine = r.out.substr(popups, r.out.find('\n', popups) - popups);
+  for (const char* popup : {"ChengGongView", "ShiBaiView"})
+    EXPECT_NE(popupLine.find(popup), std::string::npos) << popup << "\n" << r.out;
+  // The returning store starts in chapter 2; the third chapter's level view.
+  EXPECT_NE(r.out.find("GuanKa3View"), std::string::npos) << r.out;
+}
+
 // The store check is not vacuous: values no writer of the game makes are
 // reported, and the run fails.
 TEST_F(MonkeyData, StoreCheckReportsValuesOutsideTheTable) {

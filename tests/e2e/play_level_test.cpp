@@ -2,6 +2,7 @@
 // customers coming and going, its decision and its pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kvt/render/Image.h"
@@ -47,6 +48,16 @@ TEST_F(PlayLevel, LevelThirtyOneSeatsItsTenCustomersAsSeatsFreeAndIsDecidedAfter
   EXPECT_NE(out.find("decision: level 31 lost, goal 0 of 14"), std::string::npos) << out;
   EXPECT_LT(out.find("arrival: guest look 10"), out.find("decision: ")) << out;
   EXPECT_TRUE(picture("level31-3-full.png")) << out;
+}
+
+TEST_F(PlayLevel, NoPicturesMeansNoneOfTheLevelsEither) {
+  int status = -1;
+  const std::string out = play("--level 1 --seconds 60 --no-pictures", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("decision: level 1 lost"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "picture: "), 0u) << out;
+  for (const char* name : {"level01-1-opening.png", "level01-2-bubble.png", "level01-3-full.png"})
+    EXPECT_FALSE(std::filesystem::exists(root / "out" / name)) << name << "\n" << out;
 }
 
 TEST_F(PlayLevel, AnUnknownLevelIsRefused) {

@@ -138,6 +138,48 @@ TEST_F(AudioTest, MissingFilesAreLoggedAndRecordedAsWhatWouldPlay) {
   EXPECT_EQ(audio().playEffect(""), 0u);
 }
 
+// A sound that is not there is looked up and reported the first time only:
+// a campaign plays the same few dozen names tens of thousands of times.
+TEST_F(AudioTest, EachNameIsLookedUpAndReportedOnce) {
+  int lookups = 0;
+  audio().setPathResolver([&](const std::string& name) {
+    ++lookups;
+    return (dir_ / name).string();
+  });
+  LogCapture logged;
+  for (int i = 0; i < 1000; ++i) {
+    audio().playEffect("nope.mp3");
+    audio().playEffect("click.mp3");
+  }
+  EXPECT_EQ(lookups, 2);
+  EXPECT_EQ(logged.lines().size(), 1u);
+  EXPECT_EQ(audio().missingFiles(), (std::vector<std::string>{"nope.mp3"}));
+  EXPECT_EQ(audio().getEffect(audio().playEffect("click.mp3"))->path, (dir_ / "click.mp3").string());
+  EXPECT_EQ(audio().getEffect(audio().playEffect("nope.mp3"))->path, "");
+}
+
+// A long run keeps a bounded record: the recent effects and every loop that
+// still sounds, which its id still stops.
+TEST_F(AudioTest, TheRecordStaysBoundedAndKeepsLoopsThatSound) {
+  const unsigned loop = audio().playEffect("drop.mp3", true);
+  const unsigned stoppedLoop = audio().playEffect("drop.mp3", true);
+  audio().stopEffect(stoppedLoop);
+  unsigned last = 0;
+  for (int i = 0; i < 100000; ++i) last = audio().playEffect("click.mp3");
+  EXPECT_LT(audio().getEffects().size(), 10000u);
+  EXPECT_EQ(audio().getEffects().back().id, last);
+  EXPECT_EQ(audio().getEffectState(last), AudioState::Playing);
+  EXPECT_EQ(audio().getEffect(stoppedLoop), nullptr);
+  ASSERT_NE(audio().getEffect(loop), nullptr);
+  EXPECT_EQ(audio().getPlayingEffects().front(), loop);
+  audio().stopEffect(loop);
+  EXPECT_EQ(audio().getEffectState(loop), AudioState::Stopped);
+  // Ids go on counting, each naming its own effect.
+  const unsigned next = audio().playEffect("drop.mp3");
+  EXPECT_EQ(next, last + 1);
+  EXPECT_EQ(audio().getEffect(next)->file, "drop.mp3");
+}
+
 TEST_F(AudioTest, ResolverResultMustExist) {
   // A lookup that hands the name back when it finds nothing still counts as missing.
   audio().setPathResolver([](const std::string& name) { return name; });

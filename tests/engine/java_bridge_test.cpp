@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kvt/base/Log.h"
 #include "kvt/java/InProcessJava.h"
@@ -84,6 +85,29 @@ TEST_F(InProcessJavaTest, EveryCallIsRecordedFoundOrNot) {
   EXPECT_EQ(java_.callsTo("track").size(), 1u);
   java_.clearCalls();
   EXPECT_TRUE(java_.calls().empty());
+}
+
+// A long run keeps only the recent calls; a listener still sees each one, in
+// order, with the calls made before it was set handed over at once.
+TEST_F(InProcessJavaTest, TheRecordIsBoundedAndTheListenerMissesNoCall) {
+  java_.registerVoidString(kHelper, "track", kVS, nullptr);
+  java_.callStaticVoid(kHelper, "early", kV);
+  std::vector<std::string> heard;
+  const std::vector<JavaCall> before =
+      java_.setCallListener([&](const JavaCall& c) { heard.push_back(c.argument.value_or(c.method)); });
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].method, "early");
+  for (int i = 0; i < 100000; ++i) java_.callStaticVoidString(kHelper, "track", kVS, std::to_string(i));
+  ASSERT_EQ(heard.size(), 100000u);
+  EXPECT_EQ(heard.front(), "0");
+  EXPECT_EQ(heard.back(), "99999");
+  const std::vector<JavaCall> kept = java_.calls();
+  EXPECT_LT(kept.size(), 10000u);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back().argument, "99999");
+  java_.setCallListener(nullptr);
+  java_.callStaticVoid(kHelper, "late", kV);
+  EXPECT_EQ(heard.size(), 100000u);
 }
 
 TEST_F(InProcessJavaTest, SignatureMustFitTheKindOfCall) {

@@ -1,5 +1,6 @@
 #include "kvt/audio/AudioEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -13,17 +14,28 @@ AudioEngine& AudioEngine::getInstance() {
   return *instance;
 }
 
-void AudioEngine::setPathResolver(PathResolver resolver) { _resolver = std::move(resolver); }
+void AudioEngine::setPathResolver(PathResolver resolver) {
+  _resolver = std::move(resolver);
+  _lookedUp.clear();
+}
 
 std::string AudioEngine::resolve(const std::string& file) {
-  const std::string path = _resolver ? _resolver(file) : file;
+  if (file.empty()) return {};
+  if (auto it = _lookedUp.find(file); it != _lookedUp.end()) return it->second;
+  std::string path = _resolver ? _resolver(file) : file;
   // The existence check also covers resolvers that hand the name back
   // unchanged when they cannot find it.
   std::error_code ec;
-  if (!file.empty() && !path.empty() && std::filesystem::is_regular_file(path, ec)) return path;
-  log("audio: missing '%s'", file.c_str());
-  _missing.push_back(file);
-  return {};
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    log("audio: missing '%s'", file.c_str());
+    path.clear();
+    if (_missing.size() < kKeptNames) _missing.push_back(file);
+  }
+  // The game names a few dozen sounds; a caller making up names without end
+  // only costs fresh lookups.
+  if (_lookedUp.size() >= kKeptNames) _lookedUp.clear();
+  _lookedUp.emplace(file, path);
+  return path;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -65,14 +77,28 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
   r.gain = gain;
   r.state = AudioState::Playing;
   _effects.push_back(std::move(r));
-  return _effects.back().id;
+  const unsigned id = _effects.back().id;
+  trim();
+  return id;
 }
 
-// Ids are handed out from 1 in play order and records are never removed, so
-// an id is its record's position plus one.
+void AudioEngine::trim() {
+  if (_effects.size() <= kKeptEffects) return;
+  // The oldest record that no longer sounds, or is a one-shot, goes; the
+  // loops still sounding are few, so the search ends near the front.
+  for (auto it = _effects.begin(); it != _effects.end(); ++it)
+    if (!it->loop || it->state == AudioState::Stopped) {
+      _effects.erase(it);
+      return;
+    }
+}
+
+// Ids are handed out from 1 in play order, so the records are sorted by id.
 EffectRecord* AudioEngine::find(unsigned id) {
-  if (id == 0 || id > _effects.size()) return nullptr;
-  return &_effects[id - 1];
+  if (id == 0 || _effects.empty()) return nullptr;
+  auto it = std::lower_bound(_effects.begin(), _effects.end(), id,
+                             [](const EffectRecord& r, unsigned v) { return r.id < v; });
+  return it != _effects.end() && it->id == id ? &*it : nullptr;
 }
 
 const EffectRecord* AudioEngine::getEffect(unsigned id) const {
@@ -125,6 +151,7 @@ void AudioEngine::reset() {
   _musicState = AudioState::Stopped;
   _musicVolume = 1.0f;
   _effects.clear();
+  _lookedUp.clear();
   _missing.clear();
   _nextId = 1;
 }

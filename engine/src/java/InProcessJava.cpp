@@ -60,16 +60,32 @@ std::optional<InProcessJava::Entry> InProcessJava::begin(JavaCallKind kind, cons
     log("java: a %s call cannot carry %s.%s%s (needs %s)", kindName(kind), cls.c_str(), method.c_str(),
         sig.c_str(), signatureOf(kind));
   }
-  std::lock_guard<std::mutex> lock(_mutex);
-  JavaCall call{slashedClassName(cls), method, sig, kind, std::move(arg), false};
   std::optional<Entry> entry;
-  if (fits) {
-    auto it = _entries.find(Key{call.cls, method, sig});
-    if (it != _entries.end() && it->second.kind == kind) entry = it->second;
+  std::shared_ptr<const CallListener> listener;
+  std::optional<JavaCall> seen;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    JavaCall call{slashedClassName(cls), method, sig, kind, std::move(arg), false};
+    if (fits) {
+      auto it = _entries.find(Key{call.cls, method, sig});
+      if (it != _entries.end() && it->second.kind == kind) entry = it->second;
+    }
+    call.found = entry.has_value();
+    _calls.push_back(std::move(call));
+    if (_calls.size() > kKeptCalls) _calls.pop_front();
+    // The listener gets a copy of its own: once the lock is let go, another
+    // thread's call may push this one out of the record.
+    listener = _listener;
+    if (listener) seen = _calls.back();
   }
-  call.found = entry.has_value();
-  _calls.push_back(std::move(call));
+  if (listener) (*listener)(*seen);
   return entry;
+}
+
+std::vector<JavaCall> InProcessJava::setCallListener(CallListener listener) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _listener = listener ? std::make_shared<const CallListener>(std::move(listener)) : nullptr;
+  return {_calls.begin(), _calls.end()};
 }
 
 bool InProcessJava::callStaticVoid(const std::string& cls, const std::string& method, const std::string& sig) {
@@ -106,7 +122,7 @@ bool InProcessJava::hasStaticMethod(const std::string& cls, const std::string& m
 
 std::vector<JavaCall> InProcessJava::calls() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return _calls;
+  return {_calls.begin(), _calls.end()};
 }
 
 std::vector<JavaCall> InProcessJava::callsTo(const std::string& method) const {

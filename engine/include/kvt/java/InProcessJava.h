@@ -6,7 +6,14 @@
 // thread, outside the bridge's lock, so a handler may call the bridge again
 // or change the registry. A call to anything not registered is reported
 // missing and recorded with found == false.
+//
+// The record keeps the last kKeptCalls calls, so a run of any length stays
+// bounded; a listener sees every call as it is made.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,6 +40,9 @@ class InProcessJava : public JavaBridge {
   using VoidStringHandler = std::function<void(const std::string&)>;
   // nullopt is Java's null.
   using StringHandler = std::function<std::optional<std::string>()>;
+  using CallListener = std::function<void(const JavaCall&)>;
+
+  static constexpr size_t kKeptCalls = 4096;
 
   // Each replaces an earlier handler under the same key. A signature that
   // does not fit the kind is refused (logged, false).
@@ -51,11 +61,17 @@ class InProcessJava : public JavaBridge {
   // A lookup, not a call: not recorded.
   bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& sig) override;
 
-  // Every call so far, in order (copies: other threads may be calling).
+  // The calls so far, in order, up to the last kKeptCalls (copies: other
+  // threads may be calling).
   std::vector<JavaCall> calls() const;
-  // The calls of one method (any class, any signature), in order.
+  // The kept calls of one method (any class, any signature), in order.
   std::vector<JavaCall> callsTo(const std::string& method) const;
   void clearCalls();
+  // Every call made from now on, as it is recorded and before its handler
+  // runs, on the calling thread and outside the bridge's lock. Null: none.
+  // Returns the calls kept so far, taken in the same moment, so the two
+  // together hold each call once.
+  std::vector<JavaCall> setCallListener(CallListener listener);
 
  private:
   using Key = std::tuple<std::string, std::string, std::string>;
@@ -75,7 +91,10 @@ class InProcessJava : public JavaBridge {
 
   mutable std::mutex _mutex;
   std::map<Key, Entry> _entries;
-  std::vector<JavaCall> _calls;
+  std::deque<JavaCall> _calls;
+  // Shared so a call can take it out of the lock while another thread
+  // replaces it.
+  std::shared_ptr<const CallListener> _listener;
 };
 
 }  // namespace kvt
