@@ -316,7 +316,9 @@ class CallPrinter {
 // of the pages a second later.
 class ChapterShortcut {
  public:
-  explicit ChapterShortcut(std::string outDir) : _out(std::move(outDir)) {}
+  // `shoot(path)` takes the pages' picture; empty: none.
+  ChapterShortcut(std::string outDir, std::function<bool(const std::string&)> shoot)
+      : _out(std::move(outDir)), _shoot(std::move(shoot)) {}
   void look() {
     const double now = kvt::Director::getInstance()->getTotalTime();
     kvt::Node* screen = MainLayer::getInstance()->getUINode();
@@ -348,7 +350,7 @@ class ChapterShortcut {
     } else if (_step == 4 && now >= _at) {
       _step = 5;
       const std::string path = _out + "/chapter-pages.png";
-      if (kvt::Director::getInstance()->snapshot(path)) std::printf("picture: %s\n", path.c_str());
+      if (_shoot && _shoot(path)) std::printf("picture: %s\n", path.c_str());
     }
   }
 
@@ -359,6 +361,7 @@ class ChapterShortcut {
     return false;
   }
   std::string _out;
+  std::function<bool(const std::string&)> _shoot;
   int _step = 0;
   double _at = 0;
 };
@@ -436,23 +439,24 @@ int play(const PlayOptions& o) {
     }
   }
   if (!promoHost.empty()) AppManager::getInstance()->setServiceHost(promoHost);
+  kvt::Director* d = kvt::Director::getInstance();
+  // Every picture of the run goes through this; empty under --no-pictures.
+  std::function<bool(const std::string&)> shoot;
+  if (o.pictures) shoot = [d](const std::string& p) { return d->snapshot(p); };
   std::unique_ptr<PromoPreview> preview;
-  if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir);
+  if (o.showPromo) preview = std::make_unique<PromoPreview>(outDir, shoot);
   java.afterStart();
   if (!config.kitStages.empty() && !scheduleKitStages(config.kitStages)) return 2;
 
   Observer observer(outDir, o.pictures);
   TapScript taps(config.taps, observer);
   CallPrinter calls(java.bridge());
-  kvt::Director* d = kvt::Director::getInstance();
   const auto frames = static_cast<long long>(o.seconds / d->getAnimationInterval() + 0.5);
   const auto frameTime = std::chrono::duration<double>(d->getAnimationInterval());
-  ChapterShortcut chapter(outDir);
-  ViewOpener opener(config.opens, outDir);
+  ChapterShortcut chapter(outDir, shoot);
+  ViewOpener opener(config.opens, outDir, shoot);
   const bool toChapter = o.scene == "chapter";
   std::unique_ptr<LevelWatch> levelWatch;
-  std::function<bool(const std::string&)> shoot;
-  if (o.pictures) shoot = [d](const std::string& p) { return d->snapshot(p); };
   if (o.level > 0) levelWatch = std::make_unique<LevelWatch>(o.level, outDir, shoot);
   std::unique_ptr<BotRun> bot;
   if (o.bot) bot = std::make_unique<BotRun>(o.botFrom, o.botTo, outDir, shoot);

@@ -38,7 +38,7 @@ void PromoPreview::at(float seconds, void (PromoPreview::*step)()) {
 
 void PromoPreview::picture(const std::string& what) {
   const std::string path = _out + "/promo-" + what + ".png";
-  if (kvt::Director::getInstance()->snapshot(path)) std::printf("picture: %s\n", path.c_str());
+  if (_shoot && _shoot(path)) std::printf("picture: %s\n", path.c_str());
 }
 
 void PromoPreview::widgetsPicture() { picture("HomeView-buttons"); }

@@ -6,6 +6,7 @@
 // more-apps panel is opened over it, the suggested-apps popup, the
 // customer-service popup and the rating prompt. Each is pictured into the
 // output folder.
+#include <functional>
 #include <string>
 
 #include "kvt/base/Ref.h"
@@ -18,7 +19,9 @@ namespace host {
 
 class PromoPreview {
  public:
-  explicit PromoPreview(std::string outDir) : _out(std::move(outDir)) {}
+  // `shoot(path)` takes a picture; empty: the panels open without pictures.
+  PromoPreview(std::string outDir, std::function<bool(const std::string&)> shoot)
+      : _out(std::move(outDir)), _shoot(std::move(shoot)) {}
   ~PromoPreview();
   // Called after every frame.
   void look();
@@ -37,6 +40,7 @@ class PromoPreview {
   void ratingPicture();
 
   std::string _out;
+  std::function<bool(const std::string&)> _shoot;
   bool _started = false;
   int _serial = 0;
   kvt::WeakRef<kvt::Node> _panel;

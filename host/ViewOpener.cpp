@@ -25,8 +25,9 @@
 
 namespace host {
 
-ViewOpener::ViewOpener(std::vector<OpenedView> views, std::string outDir)
-    : _views(std::move(views)), _out(std::move(outDir)) {}
+ViewOpener::ViewOpener(std::vector<OpenedView> views, std::string outDir,
+                       std::function<bool(const std::string&)> shoot)
+    : _views(std::move(views)), _out(std::move(outDir)), _shoot(std::move(shoot)) {}
 
 void ViewOpener::look() {
   kvt::Director* d = kvt::Director::getInstance();
@@ -37,7 +38,7 @@ void ViewOpener::look() {
       continue;
     }
     const std::string path = _out + "/view-" + it->name + ".png";
-    if (d->snapshot(path)) std::printf("picture: %s\n", path.c_str());
+    if (_shoot && _shoot(path)) std::printf("picture: %s\n", path.c_str());
     it = _shots.erase(it);
   }
   while (_next < _views.size() && now + 1e-9 >= _views[_next].at) {

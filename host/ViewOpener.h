@@ -9,6 +9,7 @@
 // "daily", "trophy" (the shelf as the screen), "trophy-open",
 // "screenshot" (through the button layer's save button), "video-coins",
 // "policy", "exit". An unknown name is reported and skipped.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace host {
 
 class ViewOpener {
  public:
-  ViewOpener(std::vector<OpenedView> views, std::string outDir);
+  // `shoot(path)` takes a picture; empty: the views open without pictures.
+  ViewOpener(std::vector<OpenedView> views, std::string outDir, std::function<bool(const std::string&)> shoot);
   // Called after every frame.
   void look();
 
@@ -35,6 +37,7 @@ class ViewOpener {
   std::vector<OpenedView> _views;
   std::vector<Shot> _shots;
   std::string _out;
+  std::function<bool(const std::string&)> _shoot;
   size_t _next = 0;
 };
 

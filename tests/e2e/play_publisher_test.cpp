@@ -69,3 +69,29 @@ TEST_F(PlayPublisher, EachNamedViewIsOpenedAndPictured) {
 }
 
 }  // namespace
+
+// --no-pictures holds for every kind of run that takes pictures: the opened
+// views, the chapter pages and the promotion panels still open, unpictured.
+TEST_F(PlayPublisher, NoPicturesMeansNoneOfTheOpenedViewsPagesOrPanels) {
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* opened;  // a line that shows the run did its work
+  };
+  const Case cases[] = {
+      {"views", "--seconds 43 --config " + kvt_test::javaPartConfig("publisher-views.json"), "open: policy"},
+      {"chapter pages", "--seconds 20 --scene chapter --config " + kvt_test::javaPartConfig("consent-given.json"),
+       "tap: open"},
+      {"promotion panels", "--seconds 20 --show-promo --config " + kvt_test::javaPartConfig("consent-given.json"),
+       "screen: HomeView"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root / "out");
+    const kvt_test::HostRun r = play(c.args + " --no-pictures", std::string("data-") + c.what[0]);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(c.opened), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("picture: "), std::string::npos) << r.out;
+    EXPECT_TRUE(picture(".png").empty()) << picture(".png");
+  }
+}
