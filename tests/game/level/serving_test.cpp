@@ -203,28 +203,34 @@ TEST_F(Serve, AMergeAdvancesTheMergeTasksAndSavesThem) {
   }
 }
 
-// A dish in its delivery flight that is used, or merged onto, stops the
-// chime and drops back to the other slots' z order.
+// A dish in its delivery flight that is used, merged onto or sauced stops
+// the chime and drops back to the other slots' z order.
 TEST_F(Serve, ADishCaughtInItsDeliveryFlightStopsTheChime) {
+  enum Kind { kUsed, kMergedOnto, kSauced };
   struct Case {
     const char* what;
-    bool drag;  // drag the flying dish itself to the bin, else merge onto it
-  } cases[] = {{"used from its flight", true}, {"merged onto in its flight", false}};
+    Kind kind;
+    int level;  // a chapter with the sauce bottles for the sauce
+  } cases[] = {{"used from its flight", kUsed, 2}, {"merged onto in its flight", kMergedOnto, 2},
+               {"sauced in its flight", kSauced, 13}};
   open(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    build(2);
+    XinShouManager::getInstance()->setJieMoJiangXinShouIndex(59);  // the sauce lesson was seen
+    build(c.level);
     until(1.5);
     const Vec2 home = slot(2)->convertToWorldSpace(Vec2(0, 0));
+    const int id = dish(2)->getCaiStyle();
     dish(2)->addCaiXinZhiZuo(home + Vec2(0, 6));  // a short flight: it stays under the finger
     ASSERT_TRUE(dish(2)->isFlyingIn());
     ASSERT_TRUE(looping("lizilingling.mp3"));
     ASSERT_EQ(slot(2)->getLocalZOrder(), 1);
-    if (c.drag) {
+    if (c.kind == kUsed) {
       ASSERT_TRUE(dragTo(at(dish(2)), at(view->getUIChild("lajitong"))));
       EXPECT_EQ(dish(2)->getCaiStyle(), 0);
     } else {
-      h.touchDown(1, at(dish(0)));
+      Node* from = c.kind == kSauced ? view->getUIChild("jiemojiang") : static_cast<Node*>(dish(0));
+      h.touchDown(1, at(from));
       h.touchMove(1, home);
       h.frames(1);
       Node* image = dragImage();
@@ -233,12 +239,19 @@ TEST_F(Serve, ADishCaughtInItsDeliveryFlightStopsTheChime) {
                                        -0.3f * image->getContentSize().height * image->getScaleY());
       h.touchMove(1, release);
       h.touchUp(1, release);
-      EXPECT_EQ(dish(2)->getCaiStyle(), 2);
+      if (c.kind == kSauced) {
+        EXPECT_EQ(dish(2)->getJiangStyle(), 120);
+        EXPECT_EQ(dish(2)->getCaiStyle(), id);
+      } else {
+        EXPECT_EQ(dish(2)->getCaiStyle(), 2);
+      }
     }
     EXPECT_FALSE(dish(2)->isFlyingIn());
     EXPECT_FALSE(looping("lizilingling.mp3"));
     EXPECT_EQ(slot(2)->getLocalZOrder(), 0);
     h.advance(0.5);
+    EXPECT_FALSE(looping("lizilingling.mp3"));
+    EXPECT_EQ(slot(2)->getLocalZOrder(), 0);
   }
 }
 
