@@ -40,6 +40,10 @@ void CaiView::onRun() {
 }
 
 void CaiView::addCai() {
+  // Stopping the actions kills a delivery flight's own ending, so the
+  // flight ends here: a redraw (a sauce, a merge) caught mid-flight would
+  // leave the chime looping and the slot raised.
+  stopFlyIn();
   stopAllActions();
   setPosition(Vec2(0, 0));
   CaiManager* cai = CaiManager::getInstance();
@@ -64,14 +68,12 @@ void CaiView::addCai() {
 }
 
 void CaiView::addCaiHeCheng() {
-  stopFlyIn();
   addCai();
   setPositionY(kMergeJump);
   runAction(MoveTo::create(kMergeSeconds, Vec2(0, 0)));
 }
 
 void CaiView::addCaiXinZhiZuo(const Vec2& world) {
-  stopFlyIn();
   addCai();
   Node* slot = getParent();
   if (!slot) return;

@@ -41,7 +41,8 @@ class CaiView : public DropView {
   void onTouchEnded(kvt::Touch* touch, kvt::Event* event) override;
 
   // Redraws the dish and sauce pictures from the current ids, back at the
-  // slot's centre with its actions stopped.
+  // slot's centre with its actions stopped; a delivery flight under way
+  // ends (the chime stops, the slot drops back).
   void addCai();
   // Redrawn, then jumps up and settles (a merge).
   void addCaiHeCheng();

@@ -9,6 +9,8 @@
 
 #include "game/level/TouchPlayer.h"
 #include "kvt/render/Sprite.h"
+#include "kvt/ui/Timeline.h"
+#include "shell/ReaderManager.h"
 #include "level/CaiManager.h"
 #include "progression/ShengJiEffects.h"
 #include "progression/ShengJiManager.h"
@@ -32,6 +34,18 @@ class Counter : public TouchPlayer {
     for (Node* s : view->getUIChild("cai")->getChildren()) n += s->isVisible() ? 1 : 0;
     return n;
   }
+  // The chef's animation: the one of the file whose timeline it plays
+  // (standing idle and working differ in length).
+  int chefFrames() const {
+    Node* ren = view->getUIChild("ren");
+    if (ren->getChildren().size() != 1) return -1;
+    auto* t = dynamic_cast<Timeline*>(ren->getChildren()[0]->getActionByTag(ReaderManager::kTimelineTag));
+    return t ? t->getDuration() : -1;
+  }
+  static int fileFrames(const std::string& file) {
+    RefPtr<Timeline> t(ReaderManager::getActionFromStudio(file, true));
+    return t ? t->getDuration() : -2;
+  }
   // What a dish leaving its slot does (CaiView after a used drop).
   void use(int i) {
     dish(i)->clearCai();
@@ -44,7 +58,8 @@ TEST_F(Counter, TheBeltShowsNineToTwelveSlotsEachHoldingTheLevelsDishesInTurn) {
   struct Case {
     int level, belt, shown;
     float plateScale;
-  } cases[] = {{2, 1, 9, 1}, {5, 2, 10, 1}, {15, 3, 11, 1.2f}, {25, 4, 12, 1}, {11, 1, 9, 1.2f}, {21, 2, 10, 1}};
+  } cases[] = {{2, 1, 9, 1},       {5, 2, 10, 1},  {15, 3, 11, 1.2f}, {25, 4, 12, 1},
+               {11, 1, 9, 1.2f}, {20, 4, 12, 1.2f}, {21, 2, 10, 1},  {10, 1, 9, 1}};
   open(2);
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", belt " + std::to_string(c.belt));
@@ -90,8 +105,13 @@ TEST_F(Counter, TheChefRefillsEmptiedSlotsOneByOneInSlotOrderByHisSpeed) {
   // Slot 1 holds a merged dish when it is used.
   dish(1)->setCaiStyle(dish(1)->getInitCaiStyle() + 1);
   dish(1)->addCai();
+  const int idle = fileFrames("kvt_csb/guanka1_ren_zhanli_animate.csb");
+  const int working = fileFrames("kvt_csb/guanka1_ren_gongzuo_animate.csb");
+  ASSERT_NE(idle, working);
+  EXPECT_EQ(chefFrames(), idle) << "a full counter: the chef stands";
   for (int i : {2, 1, 0}) use(i);
   EXPECT_TRUE(view->getIsZhiZuo());
+  EXPECT_EQ(chefFrames(), working);
   const double start = since();
   std::vector<double> full(3, -1);
   while (since() < start + 8) {
@@ -105,6 +125,7 @@ TEST_F(Counter, TheChefRefillsEmptiedSlotsOneByOneInSlotOrderByHisSpeed) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dish(i)->getCaiStyle(), dish(i)->getInitCaiStyle()) << "slot " << i;
   EXPECT_EQ(dish(1)->getCaiStyle(), 10) << "the base dish, not the merged one";
   EXPECT_FALSE(view->getIsZhiZuo());
+  EXPECT_EQ(chefFrames(), idle) << "nothing left to refill: back to standing";
 }
 
 TEST_F(Counter, NoRefillAfterTheDecisionUntilTheRevive) {

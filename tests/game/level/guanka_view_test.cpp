@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "kvt/action/Actions.h"
@@ -11,6 +13,8 @@
 #include "kvt/render/LoadingBar.h"
 #include "kvt/render/Sprite.h"
 #include "game/level/LevelFixture.h"
+#include "shell/EffectLayer.h"
+#include "shell/XinShouLayer.h"
 
 using namespace kvt;
 using kvt_test::LevelFixture;
@@ -310,6 +314,98 @@ TEST_F(Level, ThePauseFromTheChildrenLeavesTheLevelViewItselfRunningAndResumeLif
   EXPECT_FALSE(ui->isPaused()) << "the resume lifts the tutorial hold too";
 }
 
+// The tutorial hooks of the level's start. Feature indices in the order
+// pause, soup, drinks, sauce.
+struct HookCase {
+  const char* what;
+  int level, xinshou;
+  std::array<int, 4> before, after;
+  std::function<Node*(GuanKaView*)> target;  // where the hint points; null: no hint
+  bool sliding;                               // a hand from the first counter slot to the third
+};
+
+Node* counterSlot(GuanKaView* v, size_t i) { return v->getUIChild("cai")->getChildren()[i]; }
+
+TEST_F(Level, TheStartShowsTheLessonDueOnItsLevel) {
+  const HookCase cases[] = {
+      {"the merge lesson (17)", 2, 17, {48, 51, 54, 57}, {48, 51, 54, 57}, [](GuanKaView* v) { return counterSlot(v, 0); },
+       true},
+      {"level 11 with the pause hint due (48)", 11, 30, {48, 51, 54, 57}, {49, 51, 54, 57},
+       [](GuanKaView* v) { return v->guanKaXinXiView->getUINode()->getChildByName("zanting"); }, false},
+      {"level 21 with the soup hint due (51)", 21, 30, {50, 51, 54, 57}, {50, 52, 54, 57},
+       [](GuanKaView* v) { return v->getUIChild("tangguo"); }, false},
+      {"level 31 with the drink hint due (54)", 31, 30, {50, 53, 54, 57}, {50, 53, 55, 57},
+       [](GuanKaView* v) { return v->getUIChild("yinliao")->getChildren()[0]; }, false},
+      {"level 12 with the sauce hint due (57)", 12, 30, {48, 51, 54, 57}, {48, 51, 54, 58},
+       [](GuanKaView* v) { return v->getUIChild("jiemojiang"); }, false},
+      {"the merge lesson comes before the pause hint", 11, 17, {48, 51, 54, 57}, {48, 51, 54, 57},
+       [](GuanKaView* v) { return counterSlot(v, 0); }, true},
+      {"the pause hint only on level 11", 13, 30, {48, 51, 54, 57}, {48, 51, 54, 57}, nullptr, false},
+      {"the soup hint only on level 21", 22, 30, {50, 51, 54, 57}, {50, 51, 54, 57}, nullptr, false},
+      {"the drink hint only on level 31", 32, 30, {50, 53, 54, 57}, {50, 53, 54, 57}, nullptr, false},
+      {"the sauce hint only on level 12", 15, 30, {50, 51, 54, 57}, {50, 51, 54, 57}, nullptr, false},
+      {"level 11 with the pause hint seen", 11, 30, {50, 53, 56, 59}, {50, 53, 56, 59}, nullptr, false},
+      {"level 21 with the soup hint seen", 21, 30, {50, 53, 56, 59}, {50, 53, 56, 59}, nullptr, false},
+      {"level 31 with the drink hint seen", 31, 30, {50, 53, 56, 59}, {50, 53, 56, 59}, nullptr, false},
+      {"level 12 with the sauce hint seen", 12, 30, {50, 53, 56, 59}, {50, 53, 56, 59}, nullptr, false},
+  };
+  open(1);
+  XinShouManager* xs = XinShouManager::getInstance();
+  auto indices = [xs] {
+    return std::array<int, 4>{xs->getZanTingXinShouIndex(), xs->getZhuTangXinShouIndex(), xs->getYinLiaoXinShouIndex(),
+                              xs->getJieMoJiangXinShouIndex()};
+  };
+  auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+  for (const HookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    xs->removeQuan();
+    xs->setXinShouIndex(c.xinshou);
+    xs->setZanTingXinShouIndex(c.before[0]);
+    xs->setZhuTangXinShouIndex(c.before[1]);
+    xs->setYinLiaoXinShouIndex(c.before[2]);
+    xs->setJieMoJiangXinShouIndex(c.before[3]);
+    build(c.level);
+    Node* quanLayer = XinShouLayer::getInstance();
+    until(1.25);
+    EXPECT_EQ(indices(), c.before) << "nothing before the start";
+    EXPECT_EQ(quanLayer->getChildByName("xinshou_quan"), nullptr);
+    until(1.75);
+    EXPECT_EQ(indices(), c.after);
+    if (c.sliding) {
+      EXPECT_EQ(quanLayer->getChildByName("xinshou_quan"), nullptr) << "the merge lesson waits 0.5 s";
+      EXPECT_FALSE(view->getUINode()->isPaused());
+    }
+    const double shown = when([&] { return quanLayer->getChildByName("xinshou_quan") != nullptr; }, 0.1);
+    if (c.sliding) {
+      EXPECT_NEAR(shown, 1.8, kTol) << "0.5 s after the start";
+    }
+    Node* quan = quanLayer->getChildByName("xinshou_quan");
+    Node* move = EffectLayer::getInstance()->getChildByName("move_head");
+    Node* click = EffectLayer::getInstance()->getChildByName("click_head");
+    if (!c.target) {
+      EXPECT_EQ(quan, nullptr);
+      EXPECT_EQ(move, nullptr);
+      EXPECT_EQ(click, nullptr);
+      EXPECT_FALSE(view->getUINode()->isPaused());
+      continue;
+    }
+    Node* target = c.target(view);
+    ASSERT_NE(quan, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_LT((world(quan) - world(target)).length(), 0.5f) << "the hint sits on its target";
+    EXPECT_EQ(move != nullptr, c.sliding);
+    EXPECT_EQ(click != nullptr, !c.sliding);
+    EXPECT_EQ(view->getUINode()->isPaused(), c.sliding) << "the merge lesson holds the counter";
+    if (c.sliding && move) {
+      RefPtr<Node> hand(move);
+      const float span = (world(counterSlot(view, 2)) - world(counterSlot(view, 0))).length();
+      EXPECT_LT((world(hand.get()) - world(counterSlot(view, 0))).length(), 0.1f * span) << "from the first slot";
+      h.advance(2.9);
+      EXPECT_LT((world(hand.get()) - world(counterSlot(view, 2))).length(), 2.0f) << "to the third";
+    }
+  }
+}
+
 struct PiFuCase {
   int level;
   int skin, belt;
@@ -384,10 +480,14 @@ TEST_F(Level, WinningLevel40RaisesTheAllLevelsFlagAndPaysTheLevelsCoins) {
   EXPECT_EQ(XinXiManager::getInstance()->getJinBi(), purse + 55);
   ASSERT_NE(popup<ChengGongView>(), nullptr);
   EXPECT_EQ(popup<ChengGongView>()->jinBi, 55);
-  build(39);
-  DataManager::getInstance()->setGuanKaQuanBuJieShu(false);
-  view->addChengGong();
-  EXPECT_FALSE(DataManager::getInstance()->getGuanKaQuanBuJieShu());
+  for (int level : {39, 50}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    build(level);
+    DataManager::getInstance()->setGuanKaQuanBuJieShu(false);
+    view->setIsEnd(true);
+    view->addChengGong();
+    EXPECT_FALSE(DataManager::getInstance()->getGuanKaQuanBuJieShu()) << "only level 40 raises it";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kvt/render/Label.h"
 #include "kvt/render/LoadingBar.h"
 #include "game/level/LevelFixture.h"
+#include "level/ZanTingView.h"
 
 using namespace kvt;
 using kvt_test::LevelFixture;
@@ -118,11 +119,18 @@ struct ZanTingCase {
 
 TEST_F(XinXi, ThePauseButtonFollowsTheTutorial) {
   const ZanTingCase cases[] = {
-      {"hidden up to index 4", 3, 48, 0, false, false},
+      {"hidden at index 0", 0, 48, 0, false, false},
+      {"hidden at index 1", 1, 48, 0, false, false},
+      {"hidden at index 2", 2, 48, 0, false, false},
+      {"hidden at index 3", 3, 48, 0, false, false},
+      {"hidden at index 4", 4, 48, 0, false, false},
+      {"shown from index 5, taking nothing before the pause lesson", 5, 48, 0, true, false},
       {"index 14: only the pause button, the lesson moves on", 14, 48, 0, true, true},
       {"index 15 to 17 take nothing", 16, 48, 0, true, false},
       {"after the tutorial it takes the touch", 30, 48, 0, true, true},
       {"not during the soup hint", 30, 48, 52, true, false},
+      {"not during the drink hint", 30, 48, 55, true, false},
+      {"not during the sauce hint", 30, 48, 58, true, false},
       {"the pause hint itself", 30, 49, 0, true, true},
   };
   open(1, 30);
@@ -131,7 +139,9 @@ TEST_F(XinXi, ThePauseButtonFollowsTheTutorial) {
     XinShouManager* xs = XinShouManager::getInstance();
     xs->setXinShouIndex(c.xinshou);
     xs->setZanTingXinShouIndex(c.zanting);
-    xs->setZhuTangXinShouIndex(c.other == 52 ? 52 : 51);
+    xs->setZhuTangXinShouIndex(c.other == 52 ? 52 : 53);
+    xs->setYinLiaoXinShouIndex(c.other == 55 ? 55 : 56);
+    xs->setJieMoJiangXinShouIndex(c.other == 58 ? 58 : 59);
     build(13);
     until(1.4);  // started: a level not yet running takes no pause
     Node* z = ui("zanting");
@@ -141,6 +151,7 @@ TEST_F(XinXi, ThePauseButtonFollowsTheTutorial) {
     h.tap(z);
     h.frames(1);
     EXPECT_EQ(bar()->getClickNode() == z, c.takes);
+    EXPECT_EQ(popups<ZanTingView>(), c.takes ? 1 : 0) << "the pause popup";
     if (c.xinshou == 14) {
       EXPECT_EQ(xs->getXinShouIndex(), 15);
     }

@@ -4,6 +4,7 @@
 // flights, tasks and achievements saved, and the bin.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ class Serve : public TouchPlayer {
     return b;
   }
   Node* slot(int i) const { return view->getUIChild("cai")->getChildren()[static_cast<size_t>(i)]; }
+  // A node's position in world space.
+  static Vec2 world(const Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+  Node* goalIcon(const char* name) const { return bar()->getUINode()->getChildByName(name); }
+  // The bar's file stacks the four goal icons on one place; apart, a flight
+  // shows which one it goes to.
+  void spreadGoalIcons() const {
+    float dx = 0;
+    for (const char* name : {"guoguan_ren", "guoguan_jinbi", "guoguan_liaoli", "guoguan_zan"}) {
+      Node* icon = goalIcon(name);
+      icon->setPosition(icon->getPosition() + Vec2(dx, -dx));
+      dx += 60;
+    }
+  }
   CaiView* dish(int i) const { return dynamic_cast<CaiView*>(slot(i)->getChildByName("cai")); }
   size_t inBin() const { return view->getUIChild("lajitong")->getChildren().size(); }
   static bool looping(const std::string& file) {
@@ -173,6 +187,29 @@ TEST_F(Serve, ADropIsResolvedBinFirstThenThePlateThenAnEqualDish) {
   }
 }
 
+// Released over nothing, the image flies back onto the dish's place on the
+// counter (levels 11 to 20 scale the dishes: the place, not the offset).
+TEST_F(Serve, ADishReleasedOverNothingFliesBackToItsPlace) {
+  open(13);
+  until(1.5);
+  CaiView* d = dish(3);
+  const int id = d->getCaiStyle();
+  const Vec2 home = world(d);
+  const Vec2 away(home.x, home.y + 300);
+  h.touchDown(1, at(d));
+  h.touchMove(1, away);
+  h.frames(1);
+  RefPtr<Node> image(dragImage());
+  ASSERT_NE(image.get(), nullptr);
+  h.touchUp(1, away);
+  for (int i = 0; i < 30 && image->getParent(); ++i) h.frames(1);
+  ASSERT_EQ(image->getParent(), nullptr) << "gone 0.3 s after the release";
+  const Vec2 landed = EffectLayer::getInstance()->convertToWorldSpace(image->getPosition());
+  EXPECT_LT((landed - home).length(), 0.5f) << "landed at " << landed.x << ", " << landed.y;
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(d->getCaiStyle(), id);
+}
+
 TEST_F(Serve, ARefusingPlateEndsTheSearchEvenOverAnEqualDish) {
   open(2);
   ASSERT_NE(seatWith(1, {{4, false, 0}}), nullptr);
@@ -203,28 +240,34 @@ TEST_F(Serve, AMergeAdvancesTheMergeTasksAndSavesThem) {
   }
 }
 
-// A dish in its delivery flight that is used, or merged onto, stops the
-// chime and drops back to the other slots' z order.
+// A dish in its delivery flight that is used, merged onto or sauced stops
+// the chime and drops back to the other slots' z order.
 TEST_F(Serve, ADishCaughtInItsDeliveryFlightStopsTheChime) {
+  enum Kind { kUsed, kMergedOnto, kSauced };
   struct Case {
     const char* what;
-    bool drag;  // drag the flying dish itself to the bin, else merge onto it
-  } cases[] = {{"used from its flight", true}, {"merged onto in its flight", false}};
+    Kind kind;
+    int level;  // a chapter with the sauce bottles for the sauce
+  } cases[] = {{"used from its flight", kUsed, 2}, {"merged onto in its flight", kMergedOnto, 2},
+               {"sauced in its flight", kSauced, 13}};
   open(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    build(2);
+    XinShouManager::getInstance()->setJieMoJiangXinShouIndex(59);  // the sauce lesson was seen
+    build(c.level);
     until(1.5);
     const Vec2 home = slot(2)->convertToWorldSpace(Vec2(0, 0));
+    const int id = dish(2)->getCaiStyle();
     dish(2)->addCaiXinZhiZuo(home + Vec2(0, 6));  // a short flight: it stays under the finger
     ASSERT_TRUE(dish(2)->isFlyingIn());
     ASSERT_TRUE(looping("lizilingling.mp3"));
     ASSERT_EQ(slot(2)->getLocalZOrder(), 1);
-    if (c.drag) {
+    if (c.kind == kUsed) {
       ASSERT_TRUE(dragTo(at(dish(2)), at(view->getUIChild("lajitong"))));
       EXPECT_EQ(dish(2)->getCaiStyle(), 0);
     } else {
-      h.touchDown(1, at(dish(0)));
+      Node* from = c.kind == kSauced ? view->getUIChild("jiemojiang") : static_cast<Node*>(dish(0));
+      h.touchDown(1, at(from));
       h.touchMove(1, home);
       h.frames(1);
       Node* image = dragImage();
@@ -233,12 +276,19 @@ TEST_F(Serve, ADishCaughtInItsDeliveryFlightStopsTheChime) {
                                        -0.3f * image->getContentSize().height * image->getScaleY());
       h.touchMove(1, release);
       h.touchUp(1, release);
-      EXPECT_EQ(dish(2)->getCaiStyle(), 2);
+      if (c.kind == kSauced) {
+        EXPECT_EQ(dish(2)->getJiangStyle(), 120);
+        EXPECT_EQ(dish(2)->getCaiStyle(), id);
+      } else {
+        EXPECT_EQ(dish(2)->getCaiStyle(), 2);
+      }
     }
     EXPECT_FALSE(dish(2)->isFlyingIn());
     EXPECT_FALSE(looping("lizilingling.mp3"));
     EXPECT_EQ(slot(2)->getLocalZOrder(), 0);
     h.advance(0.5);
+    EXPECT_FALSE(looping("lizilingling.mp3"));
+    EXPECT_EQ(slot(2)->getLocalZOrder(), 0);
   }
 }
 
@@ -297,6 +347,53 @@ TEST_F(Serve, ItemsSitOnThePlateByTheirCountAndKind) {
   EXPECT_EQ(slotOf(2)->getChildren().size(), items) << "a full plate draws nothing more";
 }
 
+// The next customer's plate shows none of the last one's items.
+TEST_F(Serve, AShownPlateStartsEmpty) {
+  open(12);
+  until(1.5);
+  Node* plate = view->getPanZi(1);
+  view->addGuKePanZi(1);
+  view->decodePanZi(1, 1, 120);
+  view->decodePanZi(1, 122, 0);
+  view->addGuKePanZiLiKai(1);
+  h.advance(0.3);
+  view->addGuKePanZi(1);
+  EXPECT_TRUE(plate->isVisible());
+  for (Node* s : plate->getChildren()) {
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(s->getChildren().empty()) << "the last customer's items are gone";
+  }
+  view->decodePanZi(1, 10, 0);
+  EXPECT_TRUE(plate->getChildren()[0]->isVisible());
+  EXPECT_EQ(plate->getChildren()[0]->getChildren().size(), 1u);
+  EXPECT_FALSE(plate->getChildren()[1]->isVisible());
+}
+
+// While the customer eats, every item fades out over the eating time, the
+// sauce beside a dish and the soup inside its bowl too.
+TEST_F(Serve, EatingFadesEveryItemAndTheSoupInItsBowl) {
+  open(12);
+  until(1.5);
+  Node* plate = view->getPanZi(2);
+  view->addGuKePanZi(2);
+  view->decodePanZi(2, 1, 120);
+  view->decodePanZi(2, 122, 0);
+  h.advance(0.3);
+  std::vector<Node*> items(plate->getChildren()[0]->getChildren().begin(), plate->getChildren()[0]->getChildren().end());
+  ASSERT_EQ(items.size(), 2u) << "the dish and its sauce";
+  Node* bowl = plate->getChildren()[1]->getChildren().at(0);
+  ASSERT_EQ(bowl->getChildren().size(), 1u);
+  Node* soup = bowl->getChildren()[0];
+  items.push_back(bowl);
+  view->addGuKeChi(2, 2.0f);
+  h.advance(1.0);
+  for (Node* n : items) EXPECT_NEAR(n->getOpacity(), 128, 8);
+  EXPECT_NEAR(soup->getOpacity(), 128, 8) << "half way";
+  h.advance(1.05);
+  for (Node* n : items) EXPECT_EQ(n->getOpacity(), 0);
+  EXPECT_EQ(soup->getOpacity(), 0) << "the soup fades with its bowl";
+}
+
 // A plate taken away inside its rise, or shown again inside its slide, ends
 // at its place in the scene file, never displaced by the stopped move.
 TEST_F(Serve, APlateStoppedInItsRiseOrSlideReturnsToItsPlace) {
@@ -324,25 +421,41 @@ TEST_F(Serve, APlateStoppedInItsRiseOrSlideReturnsToItsPlace) {
   EXPECT_EQ(plate->getOpacity(), 255);
 }
 
-// Lessons decide which dish may be picked up.
+// Lessons decide which dish may be picked up: the serving and merge lessons
+// only the first slot's, at their steps 4 and 17, none at their other
+// steps; the pause, soup, drink and sauce hints (49, 52, 55, 58) none.
 TEST_F(Serve, TheTutorialLetsOnlyTheFirstSlotsDishBeDraggedDuringItsLessons) {
   struct Case {
     int xinshou;
+    std::array<int, 4> hints;  // pause, soup, drinks, sauce
     bool first, other;
-  } cases[] = {{3, false, false}, {4, true, false}, {5, true, true}, {16, false, false}, {17, true, false}, {30, true, true}};
+  } cases[] = {{3, {50, 53, 56, 59}, false, false},  {4, {50, 53, 56, 59}, true, false},
+               {5, {50, 53, 56, 59}, true, true},    {12, {50, 53, 56, 59}, true, true},
+               {13, {50, 53, 56, 59}, false, false}, {14, {50, 53, 56, 59}, false, false},
+               {16, {50, 53, 56, 59}, false, false}, {17, {50, 53, 56, 59}, true, false},
+               {18, {50, 53, 56, 59}, true, true},   {30, {50, 53, 56, 59}, true, true},
+               {30, {49, 53, 56, 59}, false, false}, {30, {50, 52, 56, 59}, false, false},
+               {30, {50, 53, 55, 59}, false, false}, {30, {50, 53, 56, 58}, false, false}};
   open(2);
+  XinShouManager* xs = XinShouManager::getInstance();
   for (const Case& c : cases) {
-    SCOPED_TRACE("main index " + std::to_string(c.xinshou));
+    SCOPED_TRACE("main index " + std::to_string(c.xinshou) + ", hints " + std::to_string(c.hints[0]) + " " +
+                 std::to_string(c.hints[1]) + " " + std::to_string(c.hints[2]) + " " + std::to_string(c.hints[3]));
     build(2);
     until(1.5);
-    XinShouManager::getInstance()->setXinShouIndex(c.xinshou);
     for (int i : {0, 1}) {
+      // The level closes a drink or sauce hint on the first touch: set again.
+      xs->setXinShouIndex(c.xinshou);
+      xs->setZanTingXinShouIndex(c.hints[0]);
+      xs->setZhuTangXinShouIndex(c.hints[1]);
+      xs->setYinLiaoXinShouIndex(c.hints[2]);
+      xs->setJieMoJiangXinShouIndex(c.hints[3]);
       h.touchDown(1, at(dish(i)));
       EXPECT_EQ(dragImage() != nullptr, i == 0 ? c.first : c.other) << "slot " << i;
       h.touchUp(1, at(dish(i)));
       h.advance(0.4);
     }
-    XinShouManager::getInstance()->setXinShouIndex(30);
+    xs->setXinShouIndex(30);
   }
 }
 
@@ -368,6 +481,7 @@ TEST_F(Serve, CoinsCountOnEveryLevelAndRaiseTheCoinGoalWithThreeFlyingCoins) {
     for (Node* n : flying("PNG/guanqia/jb.png")) n->removeFromParent();
     until(1.5);
     const int jinBi = bar()->getJinBi(), goal = bar()->guoGuanNum;
+    spreadGoalIcons();
     Node* from = view->getPanZi(1);
     view->addZhiZuoJinBi(30, from);
     EXPECT_EQ(bar()->getJinBi(), jinBi + 30);
@@ -379,6 +493,11 @@ TEST_F(Serve, CoinsCountOnEveryLevelAndRaiseTheCoinGoalWithThreeFlyingCoins) {
     std::vector<Sprite*> coins = flying("PNG/guanqia/jb.png");
     ASSERT_EQ(coins.size(), c.coins);
     if (coins.empty()) continue;
+    // Coin k starts 50 k to the right of the paying node.
+    for (size_t k = 0; k < coins.size(); ++k) {
+      const Vec2 expected = world(from) + Vec2(50.0f * static_cast<float>(k), 0);
+      EXPECT_LT((world(coins[k]) - expected).length(), 0.5f) << "coin " << k;
+    }
     // Each carries its trail and shows 0.1 + 0.25 k s later.
     const double start = since();
     std::vector<double> shown(coins.size(), -1);
@@ -389,9 +508,13 @@ TEST_F(Serve, CoinsCountOnEveryLevelAndRaiseTheCoinGoalWithThreeFlyingCoins) {
         if (shown[k] < 0 && coins[k]->isVisible()) shown[k] = since() - start;
     }
     for (size_t k = 0; k < coins.size(); ++k) EXPECT_NEAR(shown[k], 0.1 + 0.25 * static_cast<double>(k), 0.05) << k;
-    EXPECT_NEAR(coins[1]->getPositionX() - coins[0]->getPositionX(), 0, 200);
     h.advance(1.5);
-    for (auto& coin : keep) EXPECT_EQ(coin->getParent(), nullptr) << "gone at the goal icon";
+    const Vec2 icon = world(goalIcon("guoguan_jinbi"));
+    for (size_t k = 0; k < keep.size(); ++k) {
+      EXPECT_EQ(keep[k]->getParent(), nullptr) << "gone at the goal icon";
+      const Vec2 landed = EffectLayer::getInstance()->convertToWorldSpace(keep[k]->getPosition());
+      EXPECT_LT((landed - icon).length(), 0.5f) << "coin " << k << " lands on the coin goal's icon";
+    }
   }
 }
 
@@ -405,11 +528,25 @@ TEST_F(Serve, LikesCountOnlyOnTheLikeGoalAndZeroLikesFlyNothing) {
   EXPECT_EQ(bar()->guoGuanNum, goal);
   EXPECT_EQ(num(16), a16);
   EXPECT_TRUE(flying("PNG/guanqia/zan.png").empty());
+  spreadGoalIcons();
   view->addZhiZuoZan(2, view->getPanZi(1));
   EXPECT_EQ(bar()->guoGuanNum, goal + 2);
   for (int id : {16, 17, 18}) EXPECT_EQ(settings().getIntegerForKey(LocalManager::key("chengjiu", id, "_num"), -1), num(id));
   EXPECT_EQ(num(16), a16 + 2);
-  EXPECT_EQ(flying("PNG/guanqia/zan.png").size(), 2u);
+  std::vector<Sprite*> likes = flying("PNG/guanqia/zan.png");
+  ASSERT_EQ(likes.size(), 2u);
+  std::vector<RefPtr<Sprite>> keep(likes.begin(), likes.end());
+  for (size_t k = 0; k < likes.size(); ++k) {
+    const Vec2 expected = world(view->getPanZi(1)) + Vec2(50.0f * static_cast<float>(k), 0);
+    EXPECT_LT((world(likes[k]) - expected).length(), 0.5f) << "like " << k << " starts 50 k to the right";
+  }
+  h.advance(1.5);
+  const Vec2 icon = world(goalIcon("guoguan_zan"));
+  for (size_t k = 0; k < keep.size(); ++k) {
+    EXPECT_EQ(keep[k]->getParent(), nullptr);
+    const Vec2 landed = EffectLayer::getInstance()->convertToWorldSpace(keep[k]->getPosition());
+    EXPECT_LT((landed - icon).length(), 0.5f) << "like " << k << " lands on the like goal's icon";
+  }
 
   build(2);  // a coin goal: likes count nowhere
   until(1.5);
@@ -444,6 +581,40 @@ TEST_F(Serve, ServedCustomersAndItemsAdvanceTheirAchievementsAndTasks) {
 }
 
 // --- the bin --------------------------------------------------------------------
+
+// Where thrown dishes lie in the bin, as shares of its width and height:
+// x from 0.37 to 0.63 and y from 0.18 to 0.46 in chapters 1, 2 and 4, x from
+// 0.41 to 0.57 and y from 0.37 to 0.62 in chapters 3 and 5.
+TEST_F(Serve, ThrownDishesLieInTheBinsRangeOfTheirChapter) {
+  struct Case {
+    int level;
+    float xLo, xHi, yLo, yHi;
+  } cases[] = {{2, 0.37f, 0.63f, 0.18f, 0.46f},  {11, 0.37f, 0.63f, 0.18f, 0.46f}, {21, 0.41f, 0.57f, 0.37f, 0.62f},
+               {31, 0.37f, 0.63f, 0.18f, 0.46f}, {41, 0.41f, 0.57f, 0.37f, 0.62f}};
+  open(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    build(c.level);
+    Node* bin = view->getUIChild("lajitong");
+    const Size size = bin->getContentSize();
+    for (int k = 0; k < 400; ++k) view->addLaJiTong(dish(0));
+    h.advance(0.6);
+    ASSERT_EQ(inBin(), 400u);
+    float xMin = 1, xMax = 0, yMin = 1, yMax = 0;
+    for (Node* copy : bin->getChildren()) {
+      const float x = copy->getPositionX() / size.width, y = copy->getPositionY() / size.height;
+      xMin = std::min(xMin, x);
+      xMax = std::max(xMax, x);
+      yMin = std::min(yMin, y);
+      yMax = std::max(yMax, y);
+    }
+    // A hundredth is one step: 400 draws reach both ends of the range.
+    EXPECT_NEAR(xMin, c.xLo, 0.001f);
+    EXPECT_NEAR(xMax, c.xHi, 0.001f);
+    EXPECT_NEAR(yMin, c.yLo, 0.001f);
+    EXPECT_NEAR(yMax, c.yHi, 0.001f);
+  }
+}
 
 TEST_F(Serve, TheBinOpensItsLidAndKeepsAHalfSizeCopyOfTheDish) {
   open(2);

@@ -362,34 +362,48 @@ TEST_F(Stations, APopupCancelsADragAndTheDropIsIgnored) {
 }
 
 TEST_F(Stations, ADecidedLevelIgnoresDropsAndTouches) {
+  struct Case {
+    const char* what;
+    bool cup;  // a drink cup, else a counter dish
+  } cases[] = {{"a drink cup", true}, {"a counter dish", false}};
   open(31);
-  lessonsSeen();
-  until(8);
-  ASSERT_EQ(view->guKeList.size(), 1u);
-  GuKeXuQiuView* b = view->guKeList[0]->getXuQiu();
-  b->xuQiuList = {{125, false, 0}};
-  h.advance(0.3);
-  Node* cup = kids("yinliao")[0];
-  h.touchDown(1, at(cup));
-  h.touchMove(1, at(view->getPanZi(1)));
-  h.frames(1);
-  ASSERT_NE(dragImage(), nullptr);
-  view->setIsEnd(true);  // decided while the cup is dragged
-  Node* image = dragImage();
-  const Vec2 release = at(view->getPanZi(1)) + Vec2(0.3f * image->getContentSize().width * image->getScaleX(),
-                                                    -0.3f * image->getContentSize().height * image->getScaleY());
-  h.touchMove(1, release);
-  h.touchUp(1, release);
-  EXPECT_FALSE(b->xuQiuList[0].isDone) << "the drop is ignored";
-  EXPECT_EQ(cup->getOpacity(), 255);
-  h.advance(0.5);
-  EXPECT_TRUE(cup->isVisible());
-  Node* pot = view->getUIChild("tangguo");
-  h.tap(at(pot));
-  EXPECT_EQ(pot->getOpacity(), 255) << "the pot takes no tap";
-  h.touchDown(1, at(cup));
-  EXPECT_EQ(dragImage(), nullptr) << "no drag starts";
-  h.touchUp(1, at(cup));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(31);
+    lessonsSeen();
+    until(8);
+    ASSERT_EQ(view->guKeList.size(), 1u);
+    GuKeXuQiuView* b = view->guKeList[0]->getXuQiu();
+    auto* dish = dynamic_cast<CaiView*>(view->getUIChild("cai")->getChildren()[0]->getChildByName("cai"));
+    const int dishId = dish->getCaiStyle();
+    Node* cup = kids("yinliao")[0];
+    Node* from = c.cup ? cup : static_cast<Node*>(dish);
+    b->xuQiuList = {{c.cup ? 125 : dishId, false, 0}};
+    h.advance(0.3);
+    h.touchDown(1, at(from));
+    h.touchMove(1, at(view->getPanZi(1)));
+    h.frames(1);
+    ASSERT_NE(dragImage(), nullptr);
+    view->setIsEnd(true);  // decided while it is dragged
+    Node* image = dragImage();
+    const Vec2 release = at(view->getPanZi(1)) + Vec2(0.3f * image->getContentSize().width * image->getScaleX(),
+                                                      -0.3f * image->getContentSize().height * image->getScaleY());
+    h.touchMove(1, release);
+    h.touchUp(1, release);
+    EXPECT_FALSE(b->xuQiuList[0].isDone) << "the drop is ignored";
+    EXPECT_EQ(cup->getOpacity(), 255);
+    EXPECT_EQ(dish->getCaiStyle(), dishId) << "the dish stays on the counter";
+    EXPECT_EQ(view->getUIChild("cai")->getChildren()[0]->getOpacity(), 255) << "its slot is not emptied";
+    for (Node* slot : view->getPanZi(1)->getChildren()) EXPECT_FALSE(slot->isVisible()) << "nothing on the plate";
+    h.advance(0.5);
+    EXPECT_TRUE(from->isVisible());
+    Node* pot = view->getUIChild("tangguo");
+    h.tap(at(pot));
+    EXPECT_EQ(pot->getOpacity(), 255) << "the pot takes no tap";
+    h.touchDown(1, at(from));
+    EXPECT_EQ(dragImage(), nullptr) << "no drag starts";
+    h.touchUp(1, at(from));
+  }
 }
 
 }  // namespace
