@@ -219,7 +219,9 @@ TEST_F(DressUp, SparklesBigOrSmallOnTheMainSprite) {
 // four particles from the sprite's corner) or small ones (the short sound and
 // one particle at the sprite), on the part's main sprite.
 TEST_F(DressUp, EveryPartSparklesBigOrSmallOnItsMainSprite) {
-  using Op = void (SaveFaceView::*)(bool);
+  // Plain functions, not pointers to members: GCC's UBSan misreads a call
+  // through a member-function pointer held in a table as a bad object.
+  using Op = void (*)(SaveFaceView*, bool);
   struct Case {
     const char* main;
     void (DataManager::*set)(int);
@@ -227,28 +229,28 @@ TEST_F(DressUp, EveryPartSparklesBigOrSmallOnItsMainSprite) {
     bool big;
   };
   const Case cases[] = {
-      {"face/yanjing", &DataManager::setZhuangBanYanJing, &SaveFaceView::addHuaZhuangYanJing, false},
-      {"toufa", &DataManager::setZhuangBanTouFa, &SaveFaceView::addHuaZhuangTouFa, true},
-      {"nv/toufa", &DataManager::setZhuangBanTouFa, &SaveFaceView::addZhuangBanTouFa, false},
-      {"nv/toushi", &DataManager::setZhuangBanTouShi, &SaveFaceView::addZhuangBanTouShi, false},
-      {"nv/erhuan", &DataManager::setZhuangBanErHuan, &SaveFaceView::addZhuangBanErHuan, false},
-      {"nv/xianglian", &DataManager::setZhuangBanXiangLian, &SaveFaceView::addZhuangBanXiangLian, false},
-      {"nv/shangyi", &DataManager::setZhuangBanShangYi, &SaveFaceView::addZhuangBanShangYi, true},
-      {"nv/lianyiqun", &DataManager::setZhuangBanLianYiQun, &SaveFaceView::addZhuangBanLianYiQun, true},
-      {"nv/xiayi", &DataManager::setZhuangBanXiaYi, &SaveFaceView::addZhuangBanXiaYi, true},
-      {"nv/waitao", &DataManager::setZhuangBanWaiTao, &SaveFaceView::addZhuangBanWaiTao, true},
-      {"nv/shouchi", &DataManager::setZhuangBanShouChi, &SaveFaceView::addZhuangBanShouChi, false},
-      {"nv/xiezi", &DataManager::setZhuangBanXieZi, &SaveFaceView::addZhuangBanXieZi, false},
-      {"nv/yundongxie", &DataManager::setZhuangBanYunDongXie, &SaveFaceView::addZhuangBanYunDongXie, false},
-      {"nv/gaogenxie", &DataManager::setZhuangBanGaoGenXie, &SaveFaceView::addZhuangBanGaoGenXie, false},
-      {"nv/liangxie", &DataManager::setZhuangBanLiangXie, &SaveFaceView::addZhuangBanLiangXie, false},
-      {"nv/xuezi", &DataManager::setZhuangBanXueZi, &SaveFaceView::addZhuangBanXueZi, false},
-      {"nv/wazi", &DataManager::setZhuangBanWaZi, &SaveFaceView::addZhuangBanWaZi, false},
-      {"nv/xiebeibao", &DataManager::setZhuangBanXieBeiBao, &SaveFaceView::addZhuangBanXieBeiBao, false},
-      {"nv/shoubao", &DataManager::setZhuangBanShiShangShouBao, &SaveFaceView::addZhuangBanShouBao, false},
-      {"nv/pibao", &DataManager::setZhuangBanDaPaiPiBao, &SaveFaceView::addZhuangBanPiBao, false},
-      {"nv/mojing", &DataManager::setZhuangBanMoJing, &SaveFaceView::addZhuangBanMoJing, false},
-      {"nv/shouzhuo", &DataManager::setZhuangBanShouZhuo, &SaveFaceView::addZhuangBanShouZhuo, false},
+      {"face/yanjing", &DataManager::setZhuangBanYanJing, [](SaveFaceView* s, bool p) { s->addHuaZhuangYanJing(p); }, false},
+      {"toufa", &DataManager::setZhuangBanTouFa, [](SaveFaceView* s, bool p) { s->addHuaZhuangTouFa(p); }, true},
+      {"nv/toufa", &DataManager::setZhuangBanTouFa, [](SaveFaceView* s, bool p) { s->addZhuangBanTouFa(p); }, false},
+      {"nv/toushi", &DataManager::setZhuangBanTouShi, [](SaveFaceView* s, bool p) { s->addZhuangBanTouShi(p); }, false},
+      {"nv/erhuan", &DataManager::setZhuangBanErHuan, [](SaveFaceView* s, bool p) { s->addZhuangBanErHuan(p); }, false},
+      {"nv/xianglian", &DataManager::setZhuangBanXiangLian, [](SaveFaceView* s, bool p) { s->addZhuangBanXiangLian(p); }, false},
+      {"nv/shangyi", &DataManager::setZhuangBanShangYi, [](SaveFaceView* s, bool p) { s->addZhuangBanShangYi(p); }, true},
+      {"nv/lianyiqun", &DataManager::setZhuangBanLianYiQun, [](SaveFaceView* s, bool p) { s->addZhuangBanLianYiQun(p); }, true},
+      {"nv/xiayi", &DataManager::setZhuangBanXiaYi, [](SaveFaceView* s, bool p) { s->addZhuangBanXiaYi(p); }, true},
+      {"nv/waitao", &DataManager::setZhuangBanWaiTao, [](SaveFaceView* s, bool p) { s->addZhuangBanWaiTao(p); }, true},
+      {"nv/shouchi", &DataManager::setZhuangBanShouChi, [](SaveFaceView* s, bool p) { s->addZhuangBanShouChi(p); }, false},
+      {"nv/xiezi", &DataManager::setZhuangBanXieZi, [](SaveFaceView* s, bool p) { s->addZhuangBanXieZi(p); }, false},
+      {"nv/yundongxie", &DataManager::setZhuangBanYunDongXie, [](SaveFaceView* s, bool p) { s->addZhuangBanYunDongXie(p); }, false},
+      {"nv/gaogenxie", &DataManager::setZhuangBanGaoGenXie, [](SaveFaceView* s, bool p) { s->addZhuangBanGaoGenXie(p); }, false},
+      {"nv/liangxie", &DataManager::setZhuangBanLiangXie, [](SaveFaceView* s, bool p) { s->addZhuangBanLiangXie(p); }, false},
+      {"nv/xuezi", &DataManager::setZhuangBanXueZi, [](SaveFaceView* s, bool p) { s->addZhuangBanXueZi(p); }, false},
+      {"nv/wazi", &DataManager::setZhuangBanWaZi, [](SaveFaceView* s, bool p) { s->addZhuangBanWaZi(p); }, false},
+      {"nv/xiebeibao", &DataManager::setZhuangBanXieBeiBao, [](SaveFaceView* s, bool p) { s->addZhuangBanXieBeiBao(p); }, false},
+      {"nv/shoubao", &DataManager::setZhuangBanShiShangShouBao, [](SaveFaceView* s, bool p) { s->addZhuangBanShouBao(p); }, false},
+      {"nv/pibao", &DataManager::setZhuangBanDaPaiPiBao, [](SaveFaceView* s, bool p) { s->addZhuangBanPiBao(p); }, false},
+      {"nv/mojing", &DataManager::setZhuangBanMoJing, [](SaveFaceView* s, bool p) { s->addZhuangBanMoJing(p); }, false},
+      {"nv/shouzhuo", &DataManager::setZhuangBanShouZhuo, [](SaveFaceView* s, bool p) { s->addZhuangBanShouZhuo(p); }, false},
   };
   AudioEngine& audio = AudioEngine::getInstance();
   EffectLayer* layer = EffectLayer::getInstance();
@@ -257,7 +259,7 @@ TEST_F(DressUp, EveryPartSparklesBigOrSmallOnItsMainSprite) {
     (d->*c.set)(1);
     const size_t sounds = audio.getEffects().size();
     const size_t particles = layer->getChildrenCount();
-    (v->*c.op)(true);
+    c.op(v, true);
     ASSERT_EQ(audio.getEffects().size(), sounds + 1) << "one sparkle, on this part only";
     EXPECT_EQ(audio.getEffects().back().file, c.big ? "huanzhuang.mp3" : "huanzhuang_duan.mp3");
     ASSERT_EQ(layer->getChildrenCount(), particles + (c.big ? 4u : 1u));
@@ -268,7 +270,7 @@ TEST_F(DressUp, EveryPartSparklesBigOrSmallOnItsMainSprite) {
     EXPECT_NEAR(at.x, layer->convertToNodeSpace(from).x, 1e-3);
     EXPECT_NEAR(at.y, layer->convertToNodeSpace(from).y, 1e-3);
     // Without sparkles: no sound, no particle.
-    (v->*c.op)(false);
+    c.op(v, false);
     EXPECT_EQ(audio.getEffects().size(), sounds + 1);
     EXPECT_EQ(layer->getChildrenCount(), particles + (c.big ? 4u : 1u));
   }
