@@ -52,6 +52,15 @@ std::string backgroundOf(int chapter) {
 // --- building ---------------------------------------------------------------
 
 void ZhangJieView::onRun() {
+  // Before anything reads the index: a tutorial level left or lost after
+  // its lessons sends the tutorial back to that level's button, not on to
+  // the next level's, which is still locked.
+  const GuanKaManager* guanKa = GuanKaManager::getInstance();
+  const int fitted = XinShouManager::indexForLevelsPassed(mainIndex(), guanKa->getGuanKa(1).passed,
+                                                          guanKa->getGuanKa(2).passed,
+                                                          !DataManager::getInstance()->getZhangJieOpen());
+  if (fitted != mainIndex()) xinShou()->setXinShouIndex(fitted);
+
   Node* bg = ReaderManager::getNodeFromStudio("kvt_csb/zhangjie_bj.csb", ALIGN_CENTER, SCALE_BIG, 680, 1210);
   addChild(bg, -2);
   setUIBgNode(bg);

@@ -127,7 +127,16 @@ void LocalManager::readLocal() {
   }
 
   XinShouManager* xinShou = XinShouManager::getInstance();
-  xinShou->setXinShouIndex(s.getIntegerForKey("xinshou", 0));
+  // Levels are loaded by now. A store saved at a step whose level is not won
+  // resumes at that level's button, and the chapter screen opens on its
+  // overlay at the start of a run.
+  const int storedXinShou = s.getIntegerForKey("xinshou", 0);
+  const GuanKaManager* guanKa = GuanKaManager::getInstance();
+  const int xinShouIndex = XinShouManager::indexForLevelsPassed(storedXinShou, guanKa->getGuanKa(1).passed,
+                                                                guanKa->getGuanKa(2).passed, true);
+  if (xinShouIndex != storedXinShou)
+    kvt::log("LocalManager: \"xinshou\" = %d is past a level not won, using %d", storedXinShou, xinShouIndex);
+  xinShou->setXinShouIndex(xinShouIndex);
   xinShou->setRenWuXinShouIndex(s.getIntegerForKey("renwu_xinshou", 31));
   xinShou->setPiFuXinShouIndex(s.getIntegerForKey("pifu_xinshou", 36));
   xinShou->setTiaoJianXinShouIndex(s.getIntegerForKey("tiaojian_xinshou", 42));

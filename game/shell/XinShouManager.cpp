@@ -84,6 +84,13 @@ bool XinShouManager::isSavePoint(int index) {
   return index == 6 || index == 11 || index == 19 || index == 23 || index == 30;
 }
 
+int XinShouManager::indexForLevelsPassed(int index, bool levelOnePassed, bool levelTwoPassed, bool viaOverlay) {
+  if (index <= 1 || index >= 30) return index;
+  if (!levelOnePassed) return viaOverlay ? 0 : 1;
+  if (!levelTwoPassed && index > 11) return 11;
+  return index;
+}
+
 void XinShouManager::setXinShouIndex(int index) {
   xinShouIndex = index;
   if (isSavePoint(index)) LocalManager::getInstance()->writeLocal_XinShou();

@@ -33,6 +33,16 @@ class XinShouManager {
   void setXinShouIndex(int index);
   int getXinShouIndex() const { return xinShouIndex; }
   static bool isSavePoint(int index);
+  // The main index that the levels won allow. A tutorial level's steps run
+  // from its button on the chapter screen (1 for level 1, 11 for level 2)
+  // through its lessons to the chapter screen's next button, which is the
+  // next level and opens only with the win; and 6, 11, 19 and 23 are save
+  // points. So an index past the button of a level not won yet (the level
+  // was left or lost after its lessons) goes back to that button, or the
+  // tutorial would point at a locked level for good: 11 for level 2; 1 for
+  // level 1, or 0 when the chapter screen opens on its overlay, the way to
+  // level 1's button there. Steps 0, 1 and from 30 on stay.
+  static int indexForLevelsPassed(int index, bool levelOnePassed, bool levelTwoPassed, bool viaOverlay);
 
   // Plain accessors of the feature indices; they do not save.
   virtual int getRenWuXinShouIndex() const { return _renWuXinShouIndex; }

@@ -291,7 +291,7 @@ TEST_F(Chapter, TheFirstVisitOfARunShowsTheBookUnlessTheTutorialIsOnThePages) {
   for (const Case c : {Case{0, true}, Case{5, false}, Case{29, false}, Case{30, true}}) {
     SCOPED_TRACE(c.xinShou);
     DataManager::getInstance()->setZhangJieOpen(false);
-    if (!view) boot(0, c.xinShou);
+    if (!view) boot(2, c.xinShou);  // the tutorial levels won, as steps 5 to 29 need
     DataManager::getInstance()->setZhangJieOpen(false);
     XinShouManager::getInstance()->setXinShouIndex(c.xinShou);
     ScreenManager::getInstance()->changeScene(ZHANGJIE_SCENE, false);

@@ -394,6 +394,8 @@ TEST(SavedState, WhatOneProcessWritesTheNextLoads) {
     for (RENWU_TYPE& r : RenWuManager::getInstance()->renWuList)
       if (r.shuaxin) r.num = 1;
     LocalManager::getInstance()->writeLocal_RenWu();
+    GuanKaManager::getInstance()->guanKaList[0].passed = true;  // step 11 stands only with level 1 won
+    LocalManager::getInstance()->writeLocal_GuanKa();
     XinShouManager::getInstance()->setXinShouIndex(11);  // a save point
     XinShouManager::getInstance()->setXinShouIndex(12);  // held in memory only
     XinShouManager::getInstance()->setPiFuXinShouIndex(41);
