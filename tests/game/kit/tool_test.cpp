@@ -98,6 +98,9 @@ class Tray : public ::testing::Test {
     h.advance(0.5);
   }
   virtual Size window() const { return Size(680, 1210); }
+  // Each pull on a fresh tool: no drag at the touch, the drag (or none) at
+  // the first move, then its moves and end; never a click.
+  void pulls(const std::vector<struct PullCase>& cases);
   // "tool" -> group "g" with a pen and its shadow, boxes A and B, and a
   // "noclick" cover over the pen's right half.
   template <class View>
@@ -164,21 +167,16 @@ TEST_F(Tray, DropTypeOneDragsOnTouchDown) {
   EXPECT_EQ(v->clicks, 0);
 }
 
-TEST_F(Tray, DropTypeTwoDragsOncePulledSixtyOffTheBar) {
-  struct Case {
-    const char* label;
-    bool vertical;
-    Vec2 to;
-    bool drag;
-  };
-  const Case cases[] = {
-      {"horizontal: up 59", false, Vec2(100, 159), false},
-      {"horizontal: up 60", false, Vec2(100, 160), true},
-      {"horizontal: sideways 200 is no pull", false, Vec2(300, 100), false},
-      {"vertical: left 60", true, Vec2(40, 100), true},
-      {"vertical: up 200 is no pull", true, Vec2(100, 300), false},
-  };
-  for (const Case& c : cases) {
+// A pull from (100, 100) on a tool of drop type 2: whether it drags.
+struct PullCase {
+  const char* label;
+  bool vertical;
+  Vec2 to;
+  bool drag;
+};
+
+void Tray::pulls(const std::vector<PullCase>& cases) {
+  for (const PullCase& c : cases) {
     auto* v = build(Recording<ToolView>::create());
     v->setDropType(TOOL_DROP_PULL);
     v->setIsVertical(c.vertical);
@@ -195,6 +193,16 @@ TEST_F(Tray, DropTypeTwoDragsOncePulledSixtyOffTheBar) {
   }
 }
 
+TEST_F(Tray, DropTypeTwoDragsOncePulledSixtyOffTheBar) {
+  pulls({
+      {"horizontal: up 59", false, Vec2(100, 159), false},
+      {"horizontal: up 60", false, Vec2(100, 160), true},
+      {"horizontal: sideways 200 is no pull", false, Vec2(300, 100), false},
+      {"vertical: left 60", true, Vec2(40, 100), true},
+      {"vertical: up 200 is no pull", true, Vec2(100, 300), false},
+  });
+}
+
 // s = 1.5 on a 1020 x 1815 window: the pull-off takes 90.
 class ScaledTray : public Tray {
  protected:
@@ -202,29 +210,13 @@ class ScaledTray : public Tray {
 };
 
 TEST_F(ScaledTray, ThePullOffScalesWithTheWindow) {
-  struct Case {
-    const char* label;
-    bool vertical;
-    Vec2 to;
-    bool drag;
-  };
-  const Case cases[] = {
+  pulls({
       {"horizontal: up 60 is not enough here", false, Vec2(100, 160), false},
       {"horizontal: up 89", false, Vec2(100, 189), false},
       {"horizontal: up 90", false, Vec2(100, 190), true},
       {"vertical: left 89", true, Vec2(11, 100), false},
       {"vertical: left 90", true, Vec2(10, 100), true},
-  };
-  for (const Case& c : cases) {
-    auto* v = build(Recording<ToolView>::create());
-    v->setDropType(TOOL_DROP_PULL);
-    v->setIsVertical(c.vertical);
-    h.touchDown(1, Vec2(100, 100));
-    h.touchMove(1, c.to);
-    EXPECT_EQ(v->dropBegan, c.drag ? 1 : 0) << c.label;
-    h.touchUp(1, c.to);
-    v->removeFromParent();
-  }
+  });
 }
 
 TEST_F(Tray, GroupsArePickedInOrderAndToolsTopmostFirst) {
