@@ -146,18 +146,47 @@ void EventDispatcher::collectSceneGraph(Node* root, EventListener::Type type, st
   for (EventListener* l : _listeners)
     if (l->_registered && l->_node && l->_type == type) byNode[l->_node].push_back(l);
   if (byNode.empty() || !root) return;
+  // Only the branches that lead to a listener's node are walked: a level
+  // rebuilds this after nearly every frame, and most of its tree listens to
+  // nothing. A node off the running scene never reaches the root and is left
+  // out, as a full walk would.
+  std::unordered_map<const Node*, bool> onPath;  // node -> leads to the root
+  for (const auto& entry : byNode) {
+    std::vector<const Node*> chain;
+    bool reaches = false;
+    for (const Node* n = entry.first; n; n = n->getParent()) {
+      if (auto known = onPath.find(n); known != onPath.end()) {
+        reaches = known->second;
+        break;
+      }
+      chain.push_back(n);
+      if (n == root) {
+        reaches = true;
+        break;
+      }
+    }
+    for (const Node* n : chain) onPath.emplace(n, reaches);
+  }
   // Drawing order, then reversed by node: the last drawn is asked first.
   std::vector<const Node*> drawOrder;
   struct Walk {
-    static void visit(const Node* n, std::vector<const Node*>& order) {
+    const std::unordered_map<const Node*, bool>& onPath;
+    std::vector<const Node*>& order;
+    bool wanted(const Node* n) const {
+      auto it = onPath.find(n);
+      return it != onPath.end() && it->second;
+    }
+    void visit(const Node* n) const {
       const std::vector<Node*> sorted = n->getSortedChildren();
       size_t i = 0;
-      for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) visit(sorted[i], order);
+      for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i)
+        if (wanted(sorted[i])) visit(sorted[i]);
       order.push_back(n);
-      for (; i < sorted.size(); ++i) visit(sorted[i], order);
+      for (; i < sorted.size(); ++i)
+        if (wanted(sorted[i])) visit(sorted[i]);
     }
   };
-  Walk::visit(root, drawOrder);
+  Walk{onPath, drawOrder}.visit(root);
   for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
     auto found = byNode.find(*it);
     if (found != byNode.end()) out.insert(out.end(), found->second.begin(), found->second.end());
