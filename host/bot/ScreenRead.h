@@ -60,4 +60,13 @@ std::vector<Dish> counterDishes(kvt::Node* level);
 int emptySlots(kvt::Node* level);
 std::vector<Guest> seatedGuests(kvt::Node* level);
 
+// The level's scene root, whose named children are the stations (the
+// counter "cai" among them); null while the counter does not show. Finding
+// it walks the level's tree, so one look reads it once and hands it to the
+// readers below, which give what the ones above give for its level.
+kvt::Node* levelRoot(kvt::Node* level);
+std::vector<Dish> counterDishesAt(kvt::Node* root);
+int emptySlotsAt(kvt::Node* root);
+std::vector<Guest> seatedGuestsAt(kvt::Node* root);
+
 }  // namespace bot
