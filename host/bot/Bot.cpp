@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "bot/ScreenRead.h"
 #include "kvt/input/EventDispatcher.h"
@@ -161,11 +162,12 @@ void Bot::look() {
     return;
   }
   _awaitFrames = 0;
-  if (handRule() || (popup && popupRule(popup)) || (!popup && screenRule(screen))) {
+  kvt::Node* root = nullptr;
+  if (handRule() || (popup && popupRule(popup)) || (!popup && screenRule(screen, root))) {
     await(screen, popup);
     return;
   }
-  if (!popup && screen) levelRule(screen);
+  if (!popup && screen) levelRule(root);
 }
 
 void Bot::await(kvt::Node* screen, kvt::Node* popup) {
@@ -174,13 +176,20 @@ void Bot::await(kvt::Node* screen, kvt::Node* popup) {
   _awaitFrames = kAwaitFrames;
 }
 
-bool Bot::screenRule(kvt::Node* screen) {
+bool Bot::screenRule(kvt::Node* screen, kvt::Node*& root) {
   if (!screen) return false;
-  if (kvt::Node* agree = findShown(screen, "agree")) return tap(centre(agree), "agree"), true;
-  if (kvt::Node* title = findShown(screen, "kaichang")) {
+  // Every frame of a level comes here first: the screen is walked once for
+  // all it may show, the level's counter included. Nothing changes the tree
+  // while the rules read it.
+  std::vector<kvt::Node*> groups;
+  Sought sought[] = {{"agree"}, {"kaichang"}, {"guanka", nullptr, &groups}, {"cai"}};
+  findShown(screen, sought, std::size(sought));
+  root = sought[3].first ? sought[3].first->getParent() : nullptr;
+  if (kvt::Node* agree = sought[0].first) return tap(centre(agree), "agree"), true;
+  if (kvt::Node* title = sought[1].first) {
     if (kvt::Node* start = findShown(title, "start")) return tap(centre(start), "start"), true;
   }
-  return chapterRule(screen);
+  return chapterRule(screen, groups);
 }
 
 bool Bot::handRule() {
@@ -254,9 +263,7 @@ bool Bot::upgradeRule(kvt::Node* list) {
   return false;
 }
 
-bool Bot::chapterRule(kvt::Node* screen) {
-  std::vector<kvt::Node*> groups;
-  collect(screen, "guanka", groups);
+bool Bot::chapterRule(kvt::Node* screen, const std::vector<kvt::Node*>& groups) {
   if (groups.empty()) return false;
   if (kvt::Node* open = findShown(screen, "open")) return tap(centre(open), "open"), true;
   // The frontier level shows its own button picture; a page without it
@@ -311,9 +318,7 @@ bool useful(const Dish& d, const std::vector<Guest>& guests) {
 
 }  // namespace
 
-bool Bot::levelRule(kvt::Node* screen) {
-  // Nothing changes the tree while the rule reads it: the root is found once.
-  kvt::Node* root = levelRoot(screen);
+bool Bot::levelRule(kvt::Node* root) {
   kvt::Node* plates = station(root, "panzi");
   if (!plates) return false;
   const std::vector<Dish> dishes = counterDishesAt(root);

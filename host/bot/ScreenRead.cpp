@@ -30,6 +30,19 @@ kvt::Node* findShown(kvt::Node* root, const std::string& name) {
   return nullptr;
 }
 
+void findShown(kvt::Node* root, Sought* sought, size_t count) {
+  if (!root || !root->isVisible()) return;
+  const std::string& name = root->getName();
+  if (!name.empty())
+    for (size_t i = 0; i < count; ++i) {
+      Sought& s = sought[i];
+      if ((s.first && !s.all) || name != s.name || !shown(root)) continue;
+      if (!s.first) s.first = root;
+      if (s.all) s.all->push_back(root);
+    }
+  for (kvt::Node* c : root->getChildren()) findShown(c, sought, count);
+}
+
 std::string image(const kvt::Node* n) {
   auto* s = dynamic_cast<const kvt::Sprite*>(n);
   return s ? s->getResourceName() : std::string();

@@ -26,6 +26,15 @@ kvt::Vec2 centre(const kvt::Node* n);
 // The first shown node named `name` under `root` (depth first, `root`
 // itself included); null when there is none.
 kvt::Node* findShown(kvt::Node* root, const std::string& name);
+// One walk of `root` in place of one findShown per name: for each sought
+// name, `first` is what findShown(root, name) gives and, when `all` is set,
+// every shown node so named is appended to it in the same depth-first order.
+struct Sought {
+  const char* name;
+  kvt::Node* first = nullptr;
+  std::vector<kvt::Node*>* all = nullptr;
+};
+void findShown(kvt::Node* root, Sought* sought, size_t count);
 // The sprite image the node shows ("" for a node that is no sprite).
 std::string image(const kvt::Node* n);
 
