@@ -32,11 +32,11 @@ kvt::Node* findShown(kvt::Node* root, const std::string& name) {
 
 void findShown(kvt::Node* root, Sought* sought, size_t count) {
   if (!root || !root->isVisible()) return;
-  const std::string& name = root->getName();
+  const std::string_view name = root->getName();
   if (!name.empty())
     for (size_t i = 0; i < count; ++i) {
       Sought& s = sought[i];
-      if ((s.first && !s.all) || name != s.name || !shown(root)) continue;
+      if (name.size() != s.name.size() || (s.first && !s.all) || name != s.name || !shown(root)) continue;
       if (!s.first) s.first = root;
       if (s.all) s.all->push_back(root);
     }

@@ -3,6 +3,7 @@
 // only: names, tags, images, window positions, visibility and opacity. The
 // bot decides from these alone; it never asks the game's managers.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvt/base/Geometry.h"
@@ -30,7 +31,7 @@ kvt::Node* findShown(kvt::Node* root, const std::string& name);
 // name, `first` is what findShown(root, name) gives and, when `all` is set,
 // every shown node so named is appended to it in the same depth-first order.
 struct Sought {
-  const char* name;
+  std::string_view name;
   kvt::Node* first = nullptr;
   std::vector<kvt::Node*>* all = nullptr;
 };
