@@ -1,7 +1,11 @@
 // The automatic player's figures:
 //  - a campaign of levels 1-10 without pictures (the kelvatrope binary, one
 //    run): simulated seconds per wall second;
-//  - a 50-level run: the peak resident memory of that process;
+//  - the whole campaign, 50 levels: simulated seconds per wall second, the
+//    peak resident memory of that process and its frames over 16.67 ms;
+//  - the wall time from process start to the title screen;
+//  Every run talks to the local web service the host starts on loopback, never
+//  to the network, so the figures measure the game and not a resolver.
 //  - one busy level frame (level 31: three customers seated with orders, a
 //    full counter, the chef, the soup pot and the cups running, coins flying
 //    from a served order), its game logic (a frame step) in microseconds and
@@ -11,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -32,11 +37,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct CampaignFigures {
+  double simPerWall = 0, peakRssMb = 0, overBudget = 0, longestMs = 0;
+};
+
 // Runs the bot on a fresh data folder; the summary line's figures.
-bool campaign(const std::string& levels, double& simPerWall, double& peakRssMb) {
+bool campaign(const std::string& levels, CampaignFigures& f) {
   const fs::path root = fs::temp_directory_path() / ("kvt_bot_bench_" + std::to_string(::getpid()));
   fs::remove_all(root);
-  const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --bot --no-pictures --no-promo-server" +
+  const std::string cmd = std::string(KVT_BINARY_DIR) + "/host/kelvatrope play --bot --no-pictures" +
                           " --levels " + levels + " --data " + (root / "data").string() + " --out " +
                           (root / "out").string() + " 2>&1";
   std::string out;
@@ -48,32 +57,71 @@ bool campaign(const std::string& levels, double& simPerWall, double& peakRssMb) 
   fs::remove_all(root);
   rusage u{};
   ::getrusage(RUSAGE_CHILDREN, &u);
-  peakRssMb = static_cast<double>(u.ru_maxrss) / 1024.0;  // the largest child so far
+  f.peakRssMb = static_cast<double>(u.ru_maxrss) / 1024.0;  // the largest child so far
   std::smatch m;
   if (!std::regex_search(out, m, std::regex(R"(bot summary: levels won (\d+).* ([0-9.]+) simulated s per wall s)"))) {
     std::fprintf(stderr, "%s\n", out.c_str());
     return false;
   }
-  simPerWall = std::stod(m[2]);
+  f.simPerWall = std::stod(m[2]);
+  if (std::regex_search(out, m, std::regex(R"(frames: (\d+) over 16.67 ms, longest ([0-9.]+) ms)"))) {
+    f.overBudget = std::stod(m[1]);
+    f.longestMs = std::stod(m[2]);
+  }
   return true;
 }
 
 void BM_BotCampaignLevels1To10(benchmark::State& state) {
-  double simPerWall = 0, rss = 0;
+  CampaignFigures f;
   for (auto _ : state)
-    if (!campaign("1-10", simPerWall, rss)) state.SkipWithError("the campaign did not finish");
-  state.counters["sim_s_per_wall_s"] = simPerWall;
+    if (!campaign("1-10", f)) state.SkipWithError("the campaign did not finish");
+  state.counters["sim_s_per_wall_s"] = f.simPerWall;
 }
 BENCHMARK(BM_BotCampaignLevels1To10)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_BotCampaign50LevelsPeakRss(benchmark::State& state) {
-  double simPerWall = 0, rss = 0;
+  CampaignFigures f;
   for (auto _ : state)
-    if (!campaign("1-50", simPerWall, rss)) state.SkipWithError("the run did not finish");
-  state.counters["peak_rss_mb"] = rss;
-  state.counters["sim_s_per_wall_s"] = simPerWall;
+    if (!campaign("1-50", f)) state.SkipWithError("the run did not finish");
+  state.counters["peak_rss_mb"] = f.peakRssMb;
+  state.counters["sim_s_per_wall_s"] = f.simPerWall;
+  state.counters["frames_over_16_67_ms"] = f.overBudget;
+  state.counters["longest_frame_ms"] = f.longestMs;
 }
 BENCHMARK(BM_BotCampaign50LevelsPeakRss)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the fork to the title screen's line, for a player who has agreed to
+// the terms. The host's output is line-buffered (stdbuf) so the line comes
+// when it is printed.
+void BM_StartToTitleScreen(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("kvt_title_bench_" + std::to_string(::getpid()));
+  const std::string cmd = "stdbuf -oL " + std::string(KVT_BINARY_DIR) +
+                          "/host/kelvatrope play --no-pictures --seconds 8 --config " + std::string(KVT_SOURCE_DIR) +
+                          "/host/java_part/consent-given.json --data " + (root / "data").string() + " --out " +
+                          (root / "out").string() + " 2>&1";
+  for (auto _ : state) {
+    fs::remove_all(root);
+    const auto t0 = std::chrono::steady_clock::now();
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) {
+      state.SkipWithError("cannot start the host");
+      break;
+    }
+    char line[4096];
+    double seconds = -1;
+    while (std::fgets(line, sizeof line, p))
+      if (seconds < 0 && std::string(line).rfind("screen: HomeView", 0) == 0)
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ::pclose(p);
+    if (seconds < 0) {
+      state.SkipWithError("no title screen");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_StartToTitleScreen)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Boots, opens level 31 and lets the bot play until the screen is busy:
 // three orders seated, the pot cooking, coins in the air.

@@ -38,6 +38,42 @@ void BM_SettingsWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The first 200 sets of a store just made (20 keys), whose log has not yet
+// been written through once, and the same once the log has gone round (the
+// checkpoints of 3,000 sets behind it). Set against the floor below.
+void settingsWrites(benchmark::State& state, int warmSets) {
+  const std::string dir = makeTempDir();
+  kvt::Settings& s = kvt::Settings::getInstance();
+  s.open(dir + "/settings.db");
+  for (int i = 0; i < 20; ++i) s.setIntegerForKey("key_" + std::to_string(i), i);
+  int32_t v = 1000;
+  for (int i = 0; i < warmSets; ++i) s.setIntegerForKey("key_15", ++v);
+  for (auto _ : state) s.setIntegerForKey("key_15", ++v);
+  s.close();
+  std::filesystem::remove_all(dir);
+}
+void BM_SettingsWriteFreshStore(benchmark::State& state) { settingsWrites(state, 0); }
+BENCHMARK(BM_SettingsWriteFreshStore)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_SettingsWriteGrownLog(benchmark::State& state) { settingsWrites(state, 3000); }
+BENCHMARK(BM_SettingsWriteGrownLog)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of a durable write: 4 KiB written over the start of a file in the
+// same folder, then fdatasync.
+void BM_Write4KiBFdatasync(benchmark::State& state) {
+  const std::string dir = makeTempDir();
+  const int fd = ::open((dir + "/page").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  char page[4096] = {};
+  for (auto _ : state) {
+    ++page[0];
+    if (::pwrite(fd, page, sizeof page, 0) != static_cast<ssize_t>(sizeof page) || ::fdatasync(fd) != 0)
+      state.SkipWithError("write failed");
+  }
+  ::close(fd);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Write4KiBFdatasync)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_SettingsGet(benchmark::State& state) {
   const std::string dir = makeTempDir();
   kvt::Settings& s = kvt::Settings::getInstance();

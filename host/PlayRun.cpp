@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -462,6 +463,10 @@ int play(const PlayOptions& o) {
   if (o.bot) bot = std::make_unique<BotRun>(o.botFrom, o.botTo, outDir, shoot);
   calls.look();
   observer.look();
+  // Frames whose work (the wait for web replies not counted) passed the
+  // 60 Hz budget, for the benches.
+  long long overBudget = 0;
+  double longestMs = 0;
   for (long long i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     kvt::Engine::frame();
@@ -472,14 +477,21 @@ int play(const PlayOptions& o) {
     if (levelWatch) levelWatch->look();
     if (preview) preview->look();
     opener.look();
+    bool botDone = false;
     if (bot) {
       bot->look();
-      if (bot->done()) break;
+      botDone = bot->done();
     }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (ms > 1000.0 / 60) ++overBudget;
+    longestMs = std::max(longestMs, ms);
+    if (botDone) break;
     if (o.realtime) std::this_thread::sleep_until(t0 + frameTime);
-    // Web replies come on wall time: while some are on their way, frames
-    // wait a little for them, so a fast run still sees its icons arrive.
-    else if (kvt::HttpClient::getInstance().pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Web replies come on wall time: while some are on their way, a frame
+    // waits for the next one (1 ms at most), so a fast run still sees its
+    // icons arrive, and goes on as soon as it is there.
+    else if (kvt::HttpClient::getInstance().pendingCount() > 0)
+      kvt::HttpClient::getInstance().waitForReply(std::chrono::milliseconds(1));
   }
   observer.finish();
   preview.reset();
@@ -492,6 +504,7 @@ int play(const PlayOptions& o) {
       "pictures %d\n",
       d->getTotalTime(), static_cast<unsigned long long>(d->getTotalFrames()), wall, observer.screens(),
       observer.popups(), calls.count(), taps.made(), observer.pictures());
+  std::printf("frames: %lld over 16.67 ms, longest %.1f ms\n", overBudget, longestMs);
   std::fflush(stdout);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "bot/ScreenRead.h"
 #include "kvt/input/EventDispatcher.h"
@@ -161,11 +162,12 @@ void Bot::look() {
     return;
   }
   _awaitFrames = 0;
-  if (handRule() || (popup && popupRule(popup)) || (!popup && screenRule(screen))) {
+  kvt::Node* root = nullptr;
+  if (handRule() || (popup && popupRule(popup)) || (!popup && screenRule(screen, root))) {
     await(screen, popup);
     return;
   }
-  if (!popup && screen) levelRule(screen);
+  if (!popup && screen) levelRule(root);
 }
 
 void Bot::await(kvt::Node* screen, kvt::Node* popup) {
@@ -174,13 +176,20 @@ void Bot::await(kvt::Node* screen, kvt::Node* popup) {
   _awaitFrames = kAwaitFrames;
 }
 
-bool Bot::screenRule(kvt::Node* screen) {
+bool Bot::screenRule(kvt::Node* screen, kvt::Node*& root) {
   if (!screen) return false;
-  if (kvt::Node* agree = findShown(screen, "agree")) return tap(centre(agree), "agree"), true;
-  if (kvt::Node* title = findShown(screen, "kaichang")) {
+  // Every frame of a level comes here first: the screen is walked once for
+  // all it may show, the level's counter included. Nothing changes the tree
+  // while the rules read it.
+  std::vector<kvt::Node*> groups;
+  Sought sought[] = {{"agree"}, {"kaichang"}, {"guanka", nullptr, &groups}, {"cai"}};
+  findShown(screen, sought, std::size(sought));
+  root = sought[3].first ? sought[3].first->getParent() : nullptr;
+  if (kvt::Node* agree = sought[0].first) return tap(centre(agree), "agree"), true;
+  if (kvt::Node* title = sought[1].first) {
     if (kvt::Node* start = findShown(title, "start")) return tap(centre(start), "start"), true;
   }
-  return chapterRule(screen);
+  return chapterRule(screen, groups);
 }
 
 bool Bot::handRule() {
@@ -254,9 +263,7 @@ bool Bot::upgradeRule(kvt::Node* list) {
   return false;
 }
 
-bool Bot::chapterRule(kvt::Node* screen) {
-  std::vector<kvt::Node*> groups;
-  collect(screen, "guanka", groups);
+bool Bot::chapterRule(kvt::Node* screen, const std::vector<kvt::Node*>& groups) {
   if (groups.empty()) return false;
   if (kvt::Node* open = findShown(screen, "open")) return tap(centre(open), "open"), true;
   // The frontier level shows its own button picture; a page without it
@@ -278,13 +285,11 @@ bool Bot::chapterRule(kvt::Node* screen) {
 
 namespace {
 
-kvt::Node* station(kvt::Node* level, const char* name) {
-  kvt::Node* counter = findShown(level, "cai");
-  return counter && counter->getParent() ? counter->getParent()->getChildByName(name) : nullptr;
-}
+// `root` is the level's levelRoot().
+kvt::Node* station(kvt::Node* root, const char* name) { return root ? root->getChildByName(name) : nullptr; }
 // A full bowl or cup: shown at full opacity and standing still.
-kvt::Node* full(kvt::Node* level, const char* name) {
-  kvt::Node* s = station(level, name);
+kvt::Node* full(kvt::Node* root, const char* name) {
+  kvt::Node* s = station(root, name);
   if (!shown(s)) return nullptr;
   for (kvt::Node* c : s->getChildren())
     if (ready(c) && c->getNumberOfRunningActions() == 0) return c;
@@ -313,11 +318,11 @@ bool useful(const Dish& d, const std::vector<Guest>& guests) {
 
 }  // namespace
 
-bool Bot::levelRule(kvt::Node* screen) {
-  kvt::Node* plates = station(screen, "panzi");
+bool Bot::levelRule(kvt::Node* root) {
+  kvt::Node* plates = station(root, "panzi");
   if (!plates) return false;
-  const std::vector<Dish> dishes = counterDishes(screen);
-  std::vector<Guest> guests = seatedGuests(screen);
+  const std::vector<Dish> dishes = counterDishesAt(root);
+  std::vector<Guest> guests = seatedGuestsAt(root);
   // The customer closest to leaving is served first.
   std::stable_sort(guests.begin(), guests.end(),
                    [](const Guest& a, const Guest& b) { return a.patience < b.patience; });
@@ -327,19 +332,19 @@ bool Bot::levelRule(kvt::Node* screen) {
     const kvt::Vec2 to = centre(plate);
     for (const Want& w : g.wants) {
       if (w.image == "soup") {
-        if (kvt::Node* bowl = full(screen, "tang")) return drag(centre(bowl), to, "soup"), true;
-        kvt::Node* pot = station(screen, "tangguo");
-        if (ready(pot) && !full(screen, "tang")) return tap(centre(pot), "cook"), true;
+        if (kvt::Node* bowl = full(root, "tang")) return drag(centre(bowl), to, "soup"), true;
+        kvt::Node* pot = station(root, "tangguo");
+        if (ready(pot) && !full(root, "tang")) return tap(centre(pot), "cook"), true;
         continue;
       }
       if (w.image == "drink") {
-        if (kvt::Node* cup = full(screen, "yinliao")) return drag(centre(cup), to, "drink"), true;
+        if (kvt::Node* cup = full(root, "yinliao")) return drag(centre(cup), to, "drink"), true;
         continue;
       }
       if (const Dish* d = find(dishes, w.image, w.sauce)) return drag(centre(d->node), to, "serve"), true;
       if (!w.sauce.empty()) {
         const char* name = w.sauce.find("jiemojiang") != std::string::npos ? "jiemojiang" : "shalajiang";
-        kvt::Node* bottle = station(screen, name);
+        kvt::Node* bottle = station(root, name);
         if (const Dish* d = find(dishes, w.image, ""); d && ready(bottle))
           return drag(centre(bottle), centre(d->node), "sauce"), true;
       }
@@ -354,8 +359,8 @@ bool Bot::levelRule(kvt::Node* screen) {
     }
   }
   // Nothing to serve: a full counter of dishes nobody wants is cleared.
-  kvt::Node* bin = station(screen, "lajitong");
-  if (guests.empty() || emptySlots(screen) > 0 || !shown(bin)) return false;
+  kvt::Node* bin = station(root, "lajitong");
+  if (guests.empty() || emptySlotsAt(root) > 0 || !shown(bin)) return false;
   for (const Dish& d : dishes)
     if (!useful(d, guests)) return drag(centre(d.node), centre(bin), "bin"), true;
   return false;

@@ -54,12 +54,14 @@ class Bot {
   static void trace(const char* rule, const kvt::Vec2& at);
   bool settled(kvt::Node* screen, kvt::Node* popup);
   void await(kvt::Node* screen, kvt::Node* popup);
-  bool screenRule(kvt::Node* screen);
+  // Sets `root` to the level's root as levelRoot() finds it, read in the
+  // same walk as the screen's buttons (levelRule takes it).
+  bool screenRule(kvt::Node* screen, kvt::Node*& root);
   bool popupRule(kvt::Node* popup);
   bool handRule();
-  bool chapterRule(kvt::Node* screen);
+  bool chapterRule(kvt::Node* screen, const std::vector<kvt::Node*>& groups);
   bool upgradeRule(kvt::Node* screen);
-  bool levelRule(kvt::Node* screen);
+  bool levelRule(kvt::Node* root);
 
   std::vector<Step> _steps;
   size_t _next = 0;

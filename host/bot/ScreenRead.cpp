@@ -30,6 +30,19 @@ kvt::Node* findShown(kvt::Node* root, const std::string& name) {
   return nullptr;
 }
 
+void findShown(kvt::Node* root, Sought* sought, size_t count) {
+  if (!root || !root->isVisible()) return;
+  const std::string_view name = root->getName();
+  if (!name.empty())
+    for (size_t i = 0; i < count; ++i) {
+      Sought& s = sought[i];
+      if (name.size() != s.name.size() || (s.first && !s.all) || name != s.name || !shown(root)) continue;
+      if (!s.first) s.first = root;
+      if (s.all) s.all->push_back(root);
+    }
+  for (kvt::Node* c : root->getChildren()) findShown(c, sought, count);
+}
+
 std::string image(const kvt::Node* n) {
   auto* s = dynamic_cast<const kvt::Sprite*>(n);
   return s ? s->getResourceName() : std::string();
@@ -52,16 +65,21 @@ std::string sushiImage(const std::string& family, int tier) { return family + st
 
 namespace {
 kvt::Node* child(kvt::Node* n, const char* name) { return n ? n->getChildByName(name) : nullptr; }
-kvt::Node* ui(kvt::Node* level) {
-  // The level view holds its scene file's root as a child; the stations are
-  // named children of that root.
-  return findShown(level, "cai") ? findShown(level, "cai")->getParent() : nullptr;
-}
 }  // namespace
 
-std::vector<Dish> counterDishes(kvt::Node* level) {
+kvt::Node* levelRoot(kvt::Node* level) {
+  // The level view holds its scene file's root as a child; the stations are
+  // named children of that root.
+  kvt::Node* cai = findShown(level, "cai");
+  return cai ? cai->getParent() : nullptr;
+}
+
+std::vector<Dish> counterDishes(kvt::Node* level) { return counterDishesAt(levelRoot(level)); }
+int emptySlots(kvt::Node* level) { return emptySlotsAt(levelRoot(level)); }
+std::vector<Guest> seatedGuests(kvt::Node* level) { return seatedGuestsAt(levelRoot(level)); }
+
+std::vector<Dish> counterDishesAt(kvt::Node* root) {
   std::vector<Dish> out;
-  kvt::Node* root = ui(level);
   kvt::Node* counter = child(root, "cai");
   if (!counter) return out;
   for (kvt::Node* slot : counter->getChildren()) {
@@ -76,8 +94,8 @@ std::vector<Dish> counterDishes(kvt::Node* level) {
   return out;
 }
 
-int emptySlots(kvt::Node* level) {
-  kvt::Node* counter = child(ui(level), "cai");
+int emptySlotsAt(kvt::Node* root) {
+  kvt::Node* counter = child(root, "cai");
   int n = 0;
   if (counter)
     for (kvt::Node* slot : counter->getChildren())
@@ -85,9 +103,9 @@ int emptySlots(kvt::Node* level) {
   return n;
 }
 
-std::vector<Guest> seatedGuests(kvt::Node* level) {
+std::vector<Guest> seatedGuestsAt(kvt::Node* root) {
   std::vector<Guest> out;
-  kvt::Node* seats = child(ui(level), "guke");
+  kvt::Node* seats = child(root, "guke");
   if (!seats) return out;
   for (kvt::Node* seat : seats->getChildren()) {
     for (kvt::Node* guest : seat->getChildren()) {

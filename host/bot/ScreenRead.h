@@ -3,6 +3,7 @@
 // only: names, tags, images, window positions, visibility and opacity. The
 // bot decides from these alone; it never asks the game's managers.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvt/base/Geometry.h"
@@ -26,6 +27,15 @@ kvt::Vec2 centre(const kvt::Node* n);
 // The first shown node named `name` under `root` (depth first, `root`
 // itself included); null when there is none.
 kvt::Node* findShown(kvt::Node* root, const std::string& name);
+// One walk of `root` in place of one findShown per name: for each sought
+// name, `first` is what findShown(root, name) gives and, when `all` is set,
+// every shown node so named is appended to it in the same depth-first order.
+struct Sought {
+  std::string_view name;
+  kvt::Node* first = nullptr;
+  std::vector<kvt::Node*>* all = nullptr;
+};
+void findShown(kvt::Node* root, Sought* sought, size_t count);
 // The sprite image the node shows ("" for a node that is no sprite).
 std::string image(const kvt::Node* n);
 
@@ -59,5 +69,14 @@ struct Guest {
 std::vector<Dish> counterDishes(kvt::Node* level);
 int emptySlots(kvt::Node* level);
 std::vector<Guest> seatedGuests(kvt::Node* level);
+
+// The level's scene root, whose named children are the stations (the
+// counter "cai" among them); null while the counter does not show. Finding
+// it walks the level's tree, so one look reads it once and hands it to the
+// readers below, which give what the ones above give for its level.
+kvt::Node* levelRoot(kvt::Node* level);
+std::vector<Dish> counterDishesAt(kvt::Node* root);
+int emptySlotsAt(kvt::Node* root);
+std::vector<Guest> seatedGuestsAt(kvt::Node* root);
 
 }  // namespace bot

@@ -242,6 +242,10 @@ bool PromoServer::start(const std::string& fixtureDir, std::string& error, const
   httplib::Server& s = *_server;
   // stop() waits for idle kept-alive connections; keep that short.
   s.set_keep_alive_timeout(1);
+  // A reply goes out as headers then body: with Nagle's wait the body sits
+  // until the client acknowledges the headers, which it delays (40 ms on
+  // Linux), so every request on a kept-alive connection would take that long.
+  s.set_tcp_nodelay(true);
 
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::string line = req.path;

@@ -216,6 +216,28 @@ TEST_F(HttpTest, ClosedPortFailsWithoutStatus) {
   EXPECT_TRUE(r.body.empty());
 }
 
+// The host's frames wait on this: it wakes for a reply, queued or arriving,
+// and not before; the reply itself is still handed over only by a dispatch.
+TEST_F(HttpTest, WaitingForAReplyWakesWhenOneIsReadyAndDeliversNothing) {
+  EXPECT_FALSE(client().waitForReply(1ms)) << "nothing on its way";
+
+  auto refused = send("ftp://127.0.0.1/x");
+  EXPECT_TRUE(client().waitForReply(0ms)) << "a refusal is ready at once";
+  EXPECT_EQ(refused->calls, 0);
+  client().dispatchResponses();
+  EXPECT_EQ(refused->calls, 1);
+
+  auto d = send(url("/hello"));
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (!client().waitForReply(60s) && std::chrono::steady_clock::now() < until) {
+  }
+  EXPECT_EQ(d->calls, 0);
+  client().dispatchResponses();
+  ASSERT_EQ(d->calls, 1);
+  EXPECT_TRUE(d->response->succeeded);
+  EXPECT_FALSE(client().waitForReply(0ms)) << "all delivered";
+}
+
 TEST_F(HttpTest, StalledServerRunsIntoTheTotalTimeout) {
   client().setTotalTimeout(1s);
   const HttpResponse r = fetch(url("/stall"));

@@ -113,6 +113,33 @@ TEST_F(FileUtilsTest, RelativePathsFollowTheRoot) {
   EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), other + "sound/doudou.mp3");
 }
 
+// Lookups are remembered; every change of where to look, and every write of
+// our own, makes the next lookup ask the disk again.
+TEST_F(FileUtilsTest, RememberedLookupsFollowEveryChangeOfPathsAndOurWrites) {
+  FileUtils& f = FileUtils::getInstance();
+  EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), root_ + "sound/doudou.mp3");
+  EXPECT_EQ(f.fullPathForFilename("late.txt"), "");
+
+  const std::string other = dir_ + "/other/";
+  fs::create_directories(other + "sound");
+  std::ofstream(other + "sound/doudou.mp3") << "other";
+  f.setResourceRoot(other);
+  EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), other + "sound/doudou.mp3");
+  f.clearSearchPaths();
+  EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), "");
+  f.addSearchPath("sound");
+  EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), other + "sound/doudou.mp3");
+  f.setResourceRoot(root_);
+  f.addSearchPath("common");
+  EXPECT_EQ(f.fullPathForFilename("doudou.mp3"), root_ + "sound/doudou.mp3");
+  EXPECT_EQ(f.fullPathForFilename("hui.png"), root_ + "common/hui.png");
+
+  EXPECT_EQ(f.fullPathForFilename("late.txt"), "");
+  ASSERT_TRUE(f.writeStringToFile("now here", root_ + "common/late.txt"));
+  EXPECT_EQ(f.fullPathForFilename("late.txt"), root_ + "common/late.txt");
+  EXPECT_EQ(f.getStringFromFile("late.txt"), "now here");
+}
+
 TEST_F(FileUtilsTest, ReadsTextAndBytesAndGivesEmptyForMissing) {
   FileUtils& f = FileUtils::getInstance();
   const std::string bytes("a\0b\r\n\xff", 6);

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "kvt/base/AutoreleasePool.h"
 #include "kvt/base/Log.h"
@@ -153,4 +155,102 @@ TEST_F(TextureCacheTest, ImagesFromMemoryAreCachedUnderTheirKey) {
   EXPECT_EQ(cache.addImage(nullptr, "k"), nullptr);
   EXPECT_EQ(cache.addImage(&image, ""), nullptr);
   EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// A PNG texture knows its size from the header and decodes on the first pixel
+// read; until then the file's body is not looked at.
+TEST_F(TextureCacheTest, PngPixelsAreDecodedOnFirstReadAndKeptOnce) {
+  TextureCache& cache = TextureCache::getInstance();
+  Texture* b = cache.addImage("b.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getContentSize(), Size(5, 4));
+  // Nothing is read before the first pixel read: the pixels are the file's
+  // as it is then (same size here); after that a change is not seen.
+  writeSolidPng(file("b.png"), 5, 4, {7, 8, 9, 255});
+  EXPECT_EQ(b->getPixel(4, 3), (Color4B{7, 8, 9, 255}));
+  EXPECT_EQ(b->getDataLen(), 5u * 4 * 4);
+  writeSolidPng(file("b.png"), 5, 4, {1, 1, 1, 255});
+  EXPECT_EQ(b->getData()[0], 7);
+}
+
+// Whatever happens to the file between the header and the first read, the
+// texture keeps the header's size and never reads out of bounds.
+TEST_F(TextureCacheTest, AFileThatNoLongerMatchesItsHeaderReadsTransparentWithALogLine) {
+  struct Case {
+    const char* what;
+    std::string replacement;  // "" for a file removed
+  };
+  std::string png;
+  {
+    writeSolidPng(file("c.png"), 2, 2, {1, 2, 3, 255});
+    std::ifstream in(file("c.png"), std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::vector<Case> cases = {
+      {"removed", ""},
+      {"cut after its header", png.substr(0, 40)},
+      {"another size", "resize"},
+  };
+  TextureCache& cache = TextureCache::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cache.removeAllTextures();
+    writeSolidPng(file("a2.png"), 3, 2, {10, 20, 30, 255});
+    Texture* t = cache.addImage("a2.png");
+    ASSERT_NE(t, nullptr);
+    if (c.replacement.empty()) fs::remove(file("a2.png"));
+    else if (c.replacement == "resize") writeSolidPng(file("a2.png"), 9, 9, {10, 20, 30, 255});
+    else std::ofstream(file("a2.png"), std::ios::binary) << c.replacement;
+    LogCapture log;
+    EXPECT_EQ(t->getPixel(2, 1), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(t->getDataLen(), 3u * 2 * 4);
+    EXPECT_EQ(t->getWidth(), 3);
+    EXPECT_TRUE(log.contains("a2.png"));
+    const size_t lines = log.lines().size();
+    t->getPixel(0, 0);
+    EXPECT_EQ(log.lines().size(), lines) << "logged once";
+  }
+}
+
+TEST(ImageHeader, PngSizeComesFromTheHeaderAlone) {
+  const fs::path dir = fs::temp_directory_path() / ("kvt_pngsize_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  writeSolidPng(dir / "ok.png", 7, 3, {1, 2, 3, 4});
+  std::string png;
+  {
+    std::ifstream in(dir / "ok.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto with = [&](size_t at, std::string bytes) {
+    std::string s = png;
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+    int w, h;
+  };
+  const std::vector<Case> cases = {
+      {"whole file", png, true, 7, 3},
+      {"header only, no pixels", png.substr(0, 33), true, 7, 3},
+      {"cut inside the header", png.substr(0, 20), false, 0, 0},
+      {"not a PNG", "GIF89a and some more bytes here", false, 0, 0},
+      {"no IHDR first", with(12, "IDAT"), false, 0, 0},
+      {"zero width", with(16, std::string("\0\0\0\0", 4)), false, 0, 0},
+      {"wider than 16384", with(16, std::string("\0\0\x40\x01", 4)), false, 0, 0},
+      {"bad depth", with(24, std::string("\x03", 1)), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "t.png", std::ios::binary) << c.bytes;
+    int w = 0, h = 0;
+    EXPECT_EQ(Image::readPngSize((dir / "t.png").string(), &w, &h), c.ok);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+  int w = 0, h = 0;
+  EXPECT_FALSE(Image::readPngSize((dir / "missing.png").string(), &w, &h));
+  fs::remove_all(dir);
 }

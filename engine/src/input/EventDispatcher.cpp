@@ -141,27 +141,59 @@ size_t EventDispatcher::listenerCount() const {
       std::count_if(_listeners.begin(), _listeners.end(), [](EventListener* l) { return l->_registered; }));
 }
 
-void EventDispatcher::collectSceneGraph(Node* root, EventListener::Type type, std::vector<EventListener*>& out) const {
-  std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
-  for (EventListener* l : _listeners)
-    if (l->_registered && l->_node && l->_type == type) byNode[l->_node].push_back(l);
-  if (byNode.empty() || !root) return;
-  // Drawing order, then reversed by node: the last drawn is asked first.
-  std::vector<const Node*> drawOrder;
-  struct Walk {
-    static void visit(const Node* n, std::vector<const Node*>& order) {
-      const std::vector<Node*> sorted = n->getSortedChildren();
-      size_t i = 0;
-      for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) visit(sorted[i], order);
-      order.push_back(n);
-      for (; i < sorted.size(); ++i) visit(sorted[i], order);
+namespace {
+
+// Where a node is drawn, as a path from the root: at each step, twice the
+// child's place among its siblings sorted by z (a stable sort, as drawing
+// does), and last, where the node itself comes among its own children
+// (after those with z < 0). Two paths compare as their nodes are drawn, with
+// no sorted copy of any child list. False when the node is not under `root`.
+bool drawKey(const Node* node, const Node* root, std::vector<int>& key) {
+  key.clear();
+  int negative = 0;
+  for (const Node* c : node->getChildren()) negative += c->getLocalZOrder() < 0 ? 1 : 0;
+  key.push_back(2 * negative - 1);
+  for (const Node* n = node; n != root; n = n->getParent()) {
+    const Node* parent = n->getParent();
+    if (!parent) return false;
+    int place = 0;
+    bool before = true;
+    for (const Node* s : parent->getChildren()) {
+      if (s == n) {
+        before = false;
+        continue;
+      }
+      const int z = s->getLocalZOrder(), own = n->getLocalZOrder();
+      if (z < own || (before && z == own)) ++place;
     }
-  };
-  Walk::visit(root, drawOrder);
-  for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-    auto found = byNode.find(*it);
-    if (found != byNode.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+    key.push_back(2 * place);
   }
+  std::reverse(key.begin(), key.end());
+  return true;
+}
+
+}  // namespace
+
+void EventDispatcher::collectSceneGraph(Node* root, EventListener::Type type, std::vector<EventListener*>& out) const {
+  if (!root) return;
+  // The last drawn is asked first; a node's own listeners in the order added.
+  struct Entry {
+    std::vector<int> key;
+    size_t index;
+    EventListener* listener;
+  };
+  std::vector<Entry> entries;
+  std::vector<int> key;
+  for (size_t i = 0; i < _listeners.size(); ++i) {
+    EventListener* l = _listeners[i];
+    if (!l->_registered || !l->_node || l->_type != type) continue;
+    if (!drawKey(l->_node, root, key)) continue;  // off the running scene
+    entries.push_back({key, i, l});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? b.key < a.key : a.index < b.index;
+  });
+  for (const Entry& e : entries) out.push_back(e.listener);
 }
 
 std::shared_ptr<const EventDispatcher::Order> EventDispatcher::currentOrder() const {

@@ -96,6 +96,7 @@ void FileUtils::resetForTests() {
 }
 
 void FileUtils::restoreDefaults() {
+  forgetLookupsLocked();
   _root = currentDirectory();
   _paths.clear();
   _writable = defaultWritablePath();
@@ -103,6 +104,7 @@ void FileUtils::restoreDefaults() {
 
 void FileUtils::setResourceRoot(const std::string& dir) {
   std::lock_guard<std::mutex> lock(_mutex);
+  forgetLookupsLocked();
   _root = directoryUnder(currentDirectory(), dir);
 }
 
@@ -138,6 +140,7 @@ void FileUtils::addSearchPath(const std::string& path) {
   }
   // Kept as given so a relative path follows a later change of root.
   fs::path p(path);
+  forgetLookupsLocked();
   _paths.push_back(p.is_relative() ? p.lexically_normal().string() : dir);
 }
 
@@ -148,22 +151,34 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 void FileUtils::clearSearchPaths() {
   std::lock_guard<std::mutex> lock(_mutex);
+  forgetLookupsLocked();
   _paths.clear();
+}
+
+void FileUtils::forgetLookupsLocked() const {
+  _dirs.clear();
+  _found.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
   if (name.front() == '/') return isRegularFile(name) ? name : "";
-  std::vector<std::string> dirs;
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    dirs = searchDirsLocked();
-  }
-  for (const std::string& dir : dirs) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (auto it = _found.find(name); it != _found.end()) return it->second;
+  if (_dirs.empty()) _dirs = searchDirsLocked();
+  std::string found;
+  for (const std::string& dir : _dirs) {
     std::string candidate = dir + name;
-    if (isRegularFile(candidate)) return candidate;
+    if (isRegularFile(candidate)) {
+      found = std::move(candidate);
+      break;
+    }
   }
-  return "";
+  // Names come from content and code, a few thousand at most; a runaway
+  // caller starts the memory over rather than growing it without end.
+  if (_found.size() >= kMaxRemembered) _found.clear();
+  _found.emplace(name, found);
+  return found;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
@@ -256,6 +271,11 @@ bool FileUtils::writeBytes(const void* data, size_t size, const std::string& pat
   if (!ok) {
     ::unlink(tmp.c_str());
     log("fileutils: cannot write %s: %s", path.c_str(), std::strerror(err));
+  }
+  {
+    // The new file may be one a remembered lookup missed.
+    std::lock_guard<std::mutex> lock(_mutex);
+    forgetLookupsLocked();
   }
   return ok;
 }

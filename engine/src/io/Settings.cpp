@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -365,6 +366,41 @@ struct Settings::Store {
                                        OpenFailure& fail);
 };
 
+namespace {
+
+// The log restarts from its start after each checkpoint and is never cut back
+// (no journal_size_limit), so this many frames are all it ever holds.
+constexpr int kCheckpointFrames = 256;
+
+// A log that grows makes the sync of every commit also store the file's new
+// size, which on ext4 is a journal commit of its own. So the log is given its
+// working size once, as zeros past its end, and the commits that follow write
+// over bytes already stored: their sync stores the data alone. Recovery takes
+// frames only up to the last one that checks out against the log header's
+// salt, so zeros are never read as data; nothing before the end is touched.
+void giveLogItsSize(sqlite3* db) {
+  int64_t pageSize = 0;
+  OpenFailure ignored;
+  if (!queryInt(db, "PRAGMA page_size", pageSize, ignored) || pageSize <= 0 || pageSize > 65536) return;
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || !wal ||
+      !wal->pMethods)
+    return;
+  constexpr int64_t kHeader = 32, kFrameHeader = 24;
+  const int64_t target = kHeader + (kCheckpointFrames + 8) * (kFrameHeader + pageSize);
+  sqlite3_int64 size = 0;
+  if (wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size >= target) return;
+  static const char kZeros[64 * 1024] = {};
+  for (sqlite3_int64 at = size; at < target;) {
+    const int n = static_cast<int>(std::min<sqlite3_int64>(sizeof kZeros, target - at));
+    if (wal->pMethods->xWrite(wal, kZeros, n, at) != SQLITE_OK) return;
+    at += n;
+  }
+  wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+}
+
+}  // namespace
+
 std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
                                                        std::vector<Row>& rows,
                                                        OpenFailure& fail) {
@@ -434,6 +470,11 @@ std::unique_ptr<Settings::Store> Settings::Store::open(const std::string& path,
     fail.why = std::string("preparing the writer: ") + sqlite3_errmsg(db);
     fail.evidence = isEvidence(rc);
     return nullptr;
+  }
+  if (mode == "wal") {
+    sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointFrames)).c_str(), nullptr,
+                 nullptr, nullptr);
+    giveLogItsSize(db);
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return store;

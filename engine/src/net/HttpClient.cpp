@@ -178,8 +178,16 @@ void HttpClient::startWorker() {
 }
 
 void HttpClient::pushOutcome(Outcome outcome) {
-  std::lock_guard<std::mutex> lock(_mutex);
-  _outcomes.push_back(std::move(outcome));
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _outcomes.push_back(std::move(outcome));
+  }
+  _replied.notify_all();
+}
+
+bool HttpClient::waitForReply(std::chrono::milliseconds atMost) {
+  std::unique_lock<std::mutex> lock(_mutex);
+  return _replied.wait_for(lock, atMost, [this] { return !_outcomes.empty(); });
 }
 
 void HttpClient::failNow(uint64_t id, std::string error) {

@@ -470,6 +470,35 @@ bool Image::readSize(const uint8_t* data, size_t length, int* width, int* height
   return false;
 }
 
+bool Image::readPngSize(const std::string& path, int* width, int* height) {
+  // Signature (8), IHDR length (4) and type (4), width (4), height (4), bit
+  // depth (1), colour type (1).
+  uint8_t head[26];
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  int w = 0, h = 0;
+  if (n != sizeof head || detectFormat(head, n) != Format::Png || !readSize(head, n, &w, &h)) return false;
+  const int depth = head[24], colorType = head[25];
+  // The combinations a PNG may have; anything else the decoder refuses.
+  const bool depthOk = colorType == 0   ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                       : colorType == 3 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                       : (colorType == 2 || colorType == 4 || colorType == 6) && (depth == 8 || depth == 16);
+  if (!depthOk || !sizeInRange(w, h)) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+void Image::moveDataTo(std::vector<uint8_t>* out) {
+  out->swap(_data);
+  _data.clear();
+  _data.shrink_to_fit();
+  _width = _height = 0;
+  _filePath.clear();
+}
+
 Image* Image::create(int width, int height) {
   auto* image = new Image();
   if (!image->initWithRawData(width, height, nullptr)) {

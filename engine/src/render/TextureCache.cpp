@@ -26,13 +26,17 @@ Texture* TextureCache::addImage(const std::string& name) {
   }
   if (auto it = _textures.find(path); it != _textures.end()) return it->second.get();
 
-  Image image;
-  if (!image.initWithImageFile(path)) {
-    log("TextureCache: cannot load image %s", name.c_str());
-    return nullptr;
-  }
+  // A PNG is decoded when first drawn or read; anything else now.
   auto* texture = new Texture();
-  texture->initWithImage(&image);
+  if (!texture->initWithPngFile(path)) {
+    Image image;
+    if (!image.initWithImageFile(path)) {
+      texture->release();
+      log("TextureCache: cannot load image %s", name.c_str());
+      return nullptr;
+    }
+    texture->initWithImage(&image);
+  }
   RefPtr<Texture>& slot = _textures[path];
   slot = texture;
   texture->release();  // the cache's RefPtr is now the only owner

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "kvt/scene/Node.h"
 #include "kvt/ui/SceneNodes.h"
@@ -14,6 +13,17 @@ Timeline* Timeline::create(double fps, int frames, std::vector<TimelineTrack> tr
   t->_fps = fps > 0 ? fps : 60;
   t->_frames = std::max(0, frames);
   t->_tracks = std::move(tracks);
+  // Split once: apply() runs every frame and walks the names as they are.
+  t->_paths.reserve(t->_tracks.size());
+  for (const TimelineTrack& track : t->_tracks) {
+    std::vector<std::string>& parts = t->_paths.emplace_back();
+    size_t from = 0;
+    while (from <= track.node.size()) {
+      const size_t slash = std::min(track.node.find('/', from), track.node.size());
+      if (slash > from) parts.push_back(track.node.substr(from, slash - from));
+      from = slash + 1;
+    }
+  }
   t->autorelease();
   return t;
 }
@@ -75,22 +85,14 @@ double Timeline::step(double dt) {
   return 0;
 }
 
-namespace {
-Node* resolve(Node* root, const std::string& path) {
-  Node* n = root;
-  std::stringstream ss(path);
-  std::string part;
-  while (n && std::getline(ss, part, '/'))
-    if (!part.empty()) n = n->getChildByName(part);
-  return n;
-}
-}  // namespace
-
 void Timeline::apply(double frame) {
   if (!_target) return;
-  for (const TimelineTrack& track : _tracks) {
+  for (size_t t = 0; t < _tracks.size(); ++t) {
+    const TimelineTrack& track = _tracks[t];
     if (track.keys.empty()) continue;
-    Node* n = resolve(_target, track.node);
+    Node* n = _target;
+    for (const std::string& part : _paths[t])
+      if (!(n = n->getChildByName(part))) break;
     if (!n) continue;
     // The last key at or before the frame, and the one after it.
     size_t i = 0;

@@ -6,6 +6,11 @@
 // regular file wins. Relative search paths hang under the resource root and
 // follow it if the root moves later.
 //
+// Lookups of relative names are remembered, hits and misses alike, until the
+// root or the search paths change or this class writes a file: the content
+// pack does not change while the game runs, and a frame may ask for the same
+// names many times. Absolute names are checked on the disk every time.
+//
 // Missing files are not logged here: a miss is often expected (optional
 // files, probing), so the caller decides whether it is worth a line.
 //
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kvt {
@@ -65,16 +71,24 @@ class FileUtils {
   bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
 
  private:
+  static constexpr size_t kMaxRemembered = 8192;
+
   FileUtils();
   void restoreDefaults();
   std::string resolveLocked(const std::string& searchPath) const;
   std::vector<std::string> searchDirsLocked() const;
+  // After any change of root or paths, and after a write.
+  void forgetLookupsLocked() const;
   bool writeBytes(const void* data, size_t size, const std::string& path) const;
 
   mutable std::mutex _mutex;
   std::string _root;                 // absolute, ends in '/'
   std::vector<std::string> _paths;   // as added (relative or absolute), normalised
   std::string _writable;             // absolute, ends in '/'
+  // searchDirsLocked() as of the last change; empty until first needed.
+  mutable std::vector<std::string> _dirs;
+  // Relative name -> full path, "" for a miss.
+  mutable std::unordered_map<std::string, std::string> _found;
 };
 
 }  // namespace kvt

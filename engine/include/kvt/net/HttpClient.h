@@ -17,6 +17,7 @@
 // no transfer starts, a line is logged, and the failure is delivered on the
 // next dispatch like any other reply.
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,12 @@ class HttpClient {
 
   // Requests sent and not yet delivered to their callback.
   size_t pendingCount() const { return _callbacks.size(); }
+
+  // Game thread: blocks until a reply is ready for dispatchResponses() or
+  // `atMost` has passed, whichever comes first; true when one is ready. For a
+  // host running faster than wall time, which waits on the reply itself
+  // rather than napping a fixed time.
+  bool waitForReply(std::chrono::milliseconds atMost);
 
   static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
   static constexpr std::chrono::milliseconds kDefaultTotalTimeout{30'000};
@@ -122,6 +129,7 @@ class HttpClient {
   std::mutex _mutex;
   std::deque<Job> _jobs;
   std::deque<Outcome> _outcomes;
+  std::condition_variable _replied;  // signalled with every outcome queued
   bool _stopping = false;
 
   void* _multi = nullptr;  // CURLM*, kept opaque so users need no curl header

@@ -71,6 +71,16 @@ class Image : public Ref {
   // False for other bytes or a header that is cut off or malformed.
   static bool readSize(const uint8_t* data, size_t length, int* width, int* height);
 
+  // The size a PNG file's header gives, read from its first bytes alone (no
+  // decode), within the same limits as a decode. False, without a log line,
+  // when the file is missing, is not a PNG or its header is out of range.
+  // The one header reader of the engine: whoever needs a PNG's size without
+  // its pixels asks here.
+  static bool readPngSize(const std::string& path, int* width, int* height);
+
+  // Hands the pixels over to `out` without a copy; the image is empty after.
+  void moveDataTo(std::vector<uint8_t>* out);
+
  private:
   std::vector<uint8_t> _data;
   int _width = 0;

@@ -2,6 +2,13 @@
 // Pixels ready to draw: a copy of an Image taken when the texture is made.
 // Later changes to the image do not reach the texture; make a new texture to
 // pick them up. Same layout as Image: RGBA8, straight alpha, top row first.
+//
+// A texture made from a PNG file knows its size from the file's header and
+// decodes the pixels on their first read (getData, getDataLen, getPixel: the
+// first draw or pixel read), so an image that is never drawn costs neither the
+// decode nor the memory. A file that no longer decodes to that size then (it
+// changed on disk, or its body is damaged) is logged once and reads as
+// transparent pixels of the header's size. Single-threaded, like the scene.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,13 +32,23 @@ class Texture : public Ref {
   // Replaces the pixels with a copy of `image`'s; its file path, if any,
   // becomes this texture's path.
   bool initWithImage(const Image* image);
+  // Takes the size from the header of the PNG file at `path` (a resolved
+  // path) and leaves the pixels for their first read. False, with nothing
+  // changed, when the file is not a readable PNG of an allowed size.
+  bool initWithPngFile(const std::string& path);
 
   int getWidth() const { return _width; }
   int getHeight() const { return _height; }
   // In pixels: sprites use it as their content size.
   Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
-  const uint8_t* getData() const { return _data.data(); }
-  size_t getDataLen() const { return _data.size(); }
+  const uint8_t* getData() const {
+    if (_pending) decodePending();
+    return _data.data();
+  }
+  size_t getDataLen() const {
+    if (_pending) decodePending();
+    return _data.size();
+  }
   // Pixel (x, y), y = 0 the top row; (0, 0, 0, 0) out of range.
   Color4B getPixel(int x, int y) const;
 
@@ -43,7 +60,11 @@ class Texture : public Ref {
   uint32_t getGeneration() const { return _generation; }
 
  private:
-  std::vector<uint8_t> _data;
+  void decodePending() const;
+
+  // Filled on the first read when _pending.
+  mutable std::vector<uint8_t> _data;
+  mutable bool _pending = false;
   int _width = 0;
   int _height = 0;
   std::string _path;

@@ -1,6 +1,7 @@
 #pragma once
-// The one texture cache: every image file is decoded once and shared by the
-// sprites that show it, keyed by the file's resolved path. The director purges
+// The one texture cache: every image file is loaded once and shared by the
+// sprites that show it (a PNG's pixels are decoded on their first read, see
+// Texture), keyed by the file's resolved path. The director purges
 // it (removeAllTextures) when asked to drop cached data. Like every engine
 // singleton it is made on first use and never destroyed.
 #include <cstddef>
@@ -30,8 +31,9 @@ class TextureCache {
   std::string resolvePath(const std::string& name) const;
 
   // The cached texture for `name`, loading and caching it on first use.
-  // Null, with a log line naming `name`, when the file is missing or cannot be
-  // decoded (nothing is cached then, so a later call tries again). The cache
+  // Null, with a log line naming `name`, when the file is missing, or is not
+  // a PNG with a good header and cannot be decoded either (nothing is cached
+  // then, so a later call tries again). The cache
   // holds its own reference; the caller retains the texture to keep it past
   // a purge.
   Texture* addImage(const std::string& name);

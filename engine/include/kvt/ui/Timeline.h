@@ -49,6 +49,7 @@ class Timeline : public Action {
   double _fps = 60;
   int _frames = 0;
   std::vector<TimelineTrack> _tracks;
+  std::vector<std::vector<std::string>> _paths;  // each track's node path, split at '/'
   double _time = 0;  // seconds since frame 0
   bool _loop = false, _playing = true, _done = false;
 };
