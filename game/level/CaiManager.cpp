@@ -111,22 +111,25 @@ std::vector<CAI_DINGDAN_GAILV_STYLE> CaiManager::decodeDingDanRow(const std::vec
   // A broken line is told once, by its first bad field and a count of the
   // rest: a garbled file must not turn into thousands of lines.
   size_t bad = 0, first = 0;
+  Weight firstBad;
   for (size_t c = 1; c < columns; ++c) {
     const Weight w = readWeight(fields[c]);
     // An empty field is a blank cell: no weight, nothing to tell.
     const bool garbled = !w.exact && !fields[c].empty();
     const bool tooBig = w.value > kMaxGaiLv;
-    if ((garbled || tooBig) && bad++ == 0) first = c;
+    if ((garbled || tooBig) && bad++ == 0) {
+      first = c;
+      firstBad = w;
+    }
     if (w.value >= 1)
       row.push_back({kColumnIds[c - 1], static_cast<int32_t>(std::min<int64_t>(w.value, kMaxGaiLv))});
   }
   if (bad > 0) {
     const std::string& f = fields[first];
-    const Weight w = readWeight(f);
     const std::string shown = f.size() > 24 ? f.substr(0, 24) + "..." : f;
-    const int64_t used = std::clamp<int64_t>(w.value, 0, kMaxGaiLv);
+    const int64_t used = std::clamp<int64_t>(firstBad.value, 0, kMaxGaiLv);
     kvt::log("CaiManager: \"%s\" data line %d, field %zu '%s' is %s, read as %lld (%zu bad fields on the line)",
-             kCaiFile, line, first, shown.c_str(), w.exact ? "out of range" : "not a number",
+             kCaiFile, line, first, shown.c_str(), firstBad.exact ? "out of range" : "not a number",
              static_cast<long long>(used), bad);
   }
   return row;
